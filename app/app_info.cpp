@@ -1,0 +1,9 @@
+// The program's name and version, shared by both front ends.
+#include "app/app_info.h"
+
+namespace app {
+
+const char* programName() { return "tovani"; }
+const char* programVersion() { return "0.1.0"; }
+
+}  // namespace app

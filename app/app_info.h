@@ -1,0 +1,9 @@
+// The program's name and version.
+#pragma once
+
+namespace app {
+
+const char* programName();
+const char* programVersion();
+
+}  // namespace app

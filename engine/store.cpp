@@ -1,0 +1,316 @@
+// The settings file: parsing, the corrupt-file fallback and the crash-safe flush.
+#include "engine/store.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+
+// Anything this store would not write, apart from the blank lines and "#" comments a hand
+// edit may add, is treated as damage: every line before the end marker is "key = value"
+// with a unique key, and the end marker is the last line with text.
+// Because a flush writes the end marker after every value, a file cut short anywhere
+// lacks it and is caught, even when it was cut exactly at a line break.
+constexpr std::string_view kHeader = "# settings: one \"key = value\" per line";
+constexpr std::string_view kEndMarker = "# end";
+
+constexpr std::string_view kBlanks = " \t";
+
+std::string_view trim(std::string_view s) {
+    const size_t first = s.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    const size_t last = s.find_last_not_of(kBlanks);
+    return s.substr(first, last - first + 1);
+}
+
+// Validates UTF-8 strictly (no overlong forms, no surrogates) and rejects control
+// characters other than tab, so a NUL or a stray byte from a bad disk cannot slip in as a
+// value that then gets written back as if it were good.
+bool isCleanText(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7f) return false;
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        uint32_t cp = 0;
+        if (c >= 0xc2 && c <= 0xdf) {
+            extra = 1;
+            cp = c & 0x1fu;
+        } else if (c >= 0xe0 && c <= 0xef) {
+            extra = 2;
+            cp = c & 0x0fu;
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            extra = 3;
+            cp = c & 0x07u;
+        } else {
+            return false;
+        }
+        if (i + static_cast<size_t>(extra) >= s.size()) return false;
+        for (int k = 1; k <= extra; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+            if ((cc & 0xc0u) != 0x80u) return false;
+            cp = (cp << 6) | (cc & 0x3fu);
+        }
+        if ((extra == 2 && (cp < 0x800 || (cp >= 0xd800 && cp <= 0xdfff))) ||
+            (extra == 3 && (cp < 0x10000 || cp > 0x10ffff))) {
+            return false;
+        }
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return true;
+}
+
+// A key must survive a write and a read unchanged, so it cannot hold what the parser
+// splits or skips on.
+bool isStorableKey(std::string_view key) {
+    if (key.empty() || key.front() == '#') return false;
+    if (key.find_first_of(" \t\n=") != std::string_view::npos) return false;
+    return isCleanText(key);
+}
+
+struct ParseResult {
+    std::map<std::string, std::string> values;
+    std::string error;  // empty when the file is good
+    int errorLine = 0;
+};
+
+ParseResult parse(std::string_view text) {
+    ParseResult result;
+    auto fail = [&result](std::string why, int line) {
+        result.values.clear();
+        result.error = std::move(why);
+        result.errorLine = line;
+        return result;
+    };
+    if (!isCleanText(text)) return fail("not UTF-8 text, or holds control bytes", 0);
+
+    bool ended = false;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t eol = text.find('\n', pos);
+        if (eol == std::string_view::npos) eol = text.size();
+        const std::string_view line = trim(text.substr(pos, eol - pos));
+        pos = eol + 1;
+        ++lineNo;
+
+        if (line.empty()) continue;
+        if (ended) return fail("text after the end marker", lineNo);
+        if (line == kEndMarker) {
+            ended = true;
+            continue;
+        }
+        if (line.front() == '#') continue;
+
+        const size_t eq = line.find('=');
+        if (eq == std::string_view::npos) return fail("not a \"key = value\" line", lineNo);
+        const std::string_view key = trim(line.substr(0, eq));
+        const std::string_view value = trim(line.substr(eq + 1));
+        if (!isStorableKey(key)) return fail("bad key", lineNo);
+        if (value.empty()) return fail("empty value", lineNo);
+        if (!result.values.emplace(key, value).second) return fail("key repeated", lineNo);
+    }
+    if (!ended) return fail("no end marker (truncated)", lineNo);
+    return result;
+}
+
+std::string render(const std::map<std::string, std::string>& values) {
+    std::string out;
+    out.append(kHeader).push_back('\n');
+    for (const auto& [key, value] : values) {
+        out.append(key).append(" = ").append(value).push_back('\n');
+    }
+    out.append(kEndMarker).push_back('\n');
+    return out;
+}
+
+// nullopt when the file does not exist; `error` is set when it exists but cannot be read.
+std::optional<std::string> readWhole(const std::string& path, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) error = std::strerror(errno);
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            text.append(buffer, static_cast<size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            error = std::strerror(errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+    }
+    ::close(fd);
+    return text;
+}
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path) {
+    const std::string parent = std::filesystem::path(path).parent_path().string();
+    return parent.empty() ? std::string(".") : parent;
+}
+
+}  // namespace
+
+void SettingsStore::open(std::string filePath) {
+    path_ = std::move(filePath);
+    values_.clear();
+
+    std::string readError;
+    const std::optional<std::string> text = readWhole(path_, readError);
+    if (!text) {
+        // A file we cannot read is not known to be damaged, so it is left where it is;
+        // the next flush replaces it if it can.
+        if (!readError.empty()) {
+            log("store: cannot read %s: %s; using empty settings", path_.c_str(),
+                readError.c_str());
+        }
+        return;
+    }
+
+    ParseResult parsed = parse(*text);
+    if (parsed.error.empty()) {
+        values_ = std::move(parsed.values);
+        return;
+    }
+
+    // Kept aside rather than deleted so the damage can be looked at, and so the next flush
+    // does not have to overwrite the evidence.
+    const std::string aside = path_ + ".corrupt";
+    const std::string where =
+        parsed.errorLine > 0 ? formatString(" at line %d", parsed.errorLine) : std::string();
+    if (::rename(path_.c_str(), aside.c_str()) == 0) {
+        log("store: %s is corrupt (%s%s); kept as %s, using empty settings", path_.c_str(),
+            parsed.error.c_str(), where.c_str(), aside.c_str());
+    } else {
+        log("store: %s is corrupt (%s%s) and could not be kept as %s: %s; using empty "
+            "settings",
+            path_.c_str(), parsed.error.c_str(), where.c_str(), aside.c_str(),
+            std::strerror(errno));
+    }
+}
+
+bool SettingsStore::getBool(const std::string& key, bool defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (it->second == "true" || it->second == "1") return true;
+    if (it->second == "false" || it->second == "0") return false;
+    return defaultValue;
+}
+
+int SettingsStore::getInt(const std::string& key, int defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const std::string& s = it->second;
+    int value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || end != s.data() + s.size()) return defaultValue;
+    return value;
+}
+
+void SettingsStore::setBool(const std::string& key, bool value) {
+    if (!isStorableKey(key)) {
+        log("store: key \"%s\" cannot be stored; ignored", key.c_str());
+        return;
+    }
+    values_[key] = value ? "true" : "false";
+    if (writeObserver_) writeObserver_(key, values_[key]);
+}
+
+void SettingsStore::setInt(const std::string& key, int value) {
+    if (!isStorableKey(key)) {
+        log("store: key \"%s\" cannot be stored; ignored", key.c_str());
+        return;
+    }
+    values_[key] = std::to_string(value);
+    if (writeObserver_) writeObserver_(key, values_[key]);
+}
+
+bool SettingsStore::flush() {
+    if (path_.empty()) {
+        log("store: flush before open; nothing written");
+        return false;
+    }
+    const std::string folder = folderOf(path_);
+    // A unique temporary name, so two writers of the same file never write into one
+    // temporary and rename each other's half-written bytes into place.
+    std::string temp = path_ + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        log("store: cannot write %s: cannot create a temporary file in %s: %s", path_.c_str(),
+            folder.c_str(), std::strerror(errno));
+        return false;
+    }
+
+    const char* failedStep = nullptr;
+    if (!writeAll(fd, render(values_))) {
+        failedStep = "write";
+    } else if (::fsync(fd) != 0) {
+        failedStep = "fsync";
+    }
+    // close() can report a deferred write error (for example on a network file system).
+    if (::close(fd) != 0 && !failedStep) failedStep = "close";
+    if (!failedStep && ::rename(temp.c_str(), path_.c_str()) != 0) failedStep = "rename";
+    if (failedStep) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        log("store: cannot write %s: %s failed: %s", path_.c_str(), failedStep, std::strerror(err));
+        return false;
+    }
+
+    // Without this the rename itself may be lost in a power cut, bringing back the old file.
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) {
+        log("store: wrote %s but cannot open %s to sync it: %s", path_.c_str(), folder.c_str(),
+            std::strerror(errno));
+        return false;
+    }
+    // EINVAL: the file system cannot sync a folder; there is nothing more to do there.
+    const bool synced = ::fsync(dirFd) == 0 || errno == EINVAL;
+    const int syncErr = errno;
+    ::close(dirFd);
+    if (!synced) {
+        log("store: wrote %s but syncing %s failed: %s", path_.c_str(), folder.c_str(),
+            std::strerror(syncErr));
+        return false;
+    }
+    return true;
+}
+
+SettingsStore& settingsStore() {
+    static SettingsStore store;
+    return store;
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+// Images in memory and the cache that shares them between sprites.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+// An RGBA8 image. The size is known at once; the pixels of a file-backed texture are
+// decoded the first time somebody (the renderer) asks for them.
+class Texture {
+public:
+    Texture(std::string path, int width, int height);
+    Texture(std::string key, int width, int height, std::vector<uint8_t> rgba);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::string& key() const { return key_; }
+    // A number unique to this texture for the whole run (renderers key their copies by it).
+    uint64_t id() const { return id_; }
+    // Bumped whenever the pixels change, so renderers know to upload again.
+    uint64_t version() const { return version_; }
+
+    // Row-major RGBA, top row first; empty when the file could not be decoded.
+    const std::vector<uint8_t>& pixels() const;
+    void replacePixels(int width, int height, std::vector<uint8_t> rgba);
+
+private:
+    std::string key_;
+    std::string path_;
+    int width_ = 0;
+    int height_ = 0;
+    uint64_t id_ = 0;
+    uint64_t version_ = 1;
+    mutable bool decoded_ = false;
+    mutable std::vector<uint8_t> pixels_;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+// Textures by file name. A texture stays alive while any sprite uses it, whatever the cache
+// drops: removing unused or all textures never invalidates what is on screen.
+class TextureCache {
+public:
+    // The texture of an image found on the search paths, or null (logged once per name).
+    TexturePtr addImage(const std::string& name);
+    // A texture made from pixels in memory, cached under `key`.
+    TexturePtr addImageData(const std::string& key, int width, int height,
+                            std::vector<uint8_t> rgba);
+    TexturePtr find(const std::string& key) const;
+    void removeUnusedTextures();
+    void removeAllTextures();
+    size_t size() const { return textures_.size(); }
+
+private:
+    std::unordered_map<std::string, TexturePtr> textures_;
+    std::unordered_map<std::string, bool> reportedMissing_;
+};
+
+TextureCache& textureCache();
+
+// Reads a PNG's size without decoding it. False when the file is not a readable image.
+bool readImageSize(const std::string& path, int& width, int& height);
+// Writes RGBA pixels as a PNG. False on failure.
+bool writePng(const std::string& path, int width, int height, const uint8_t* rgba);
+
+}  // namespace engine

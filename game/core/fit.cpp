@@ -1,0 +1,47 @@
+// The screen fit, kept apart from the start-up so it can be checked on its own.
+#include "game/core/fit.h"
+
+#include "engine/log.h"
+#include "game/core/globals.h"
+#include "game/core/shared.h"
+
+namespace game {
+namespace {
+
+// The level screen keeps this many screen pixels free at the edge of a wide screen.
+constexpr float kEdgeReservePixels = 90.0f;
+
+}  // namespace
+
+Fit computeFit(engine::Size screen) {
+    Fit fit;
+    if (!(screen.width > 0 && screen.height > 0)) {
+        engine::log("screen size %.0f x %.0f is unusable: fitted as %.0f x %.0f", screen.width,
+                    screen.height, kDesignWidth, kDesignHeight);
+        return fit;
+    }
+    const float w = screen.width;
+    const float h = screen.height;
+    fit.xScale = (kDesignWidth * h) / (kDesignHeight * w);
+    if (fit.xScale > 1.0f) {
+        fit.yScale = 1.0f / fit.xScale;
+        fit.xScale = 1.0f;
+    }
+    fit.xMaxGap = kDesignWidth * (1.0f / fit.xScale - 1.0f) * 0.5f;
+    fit.yMaxGap = kDesignHeight * (1.0f / fit.yScale - 1.0f) * 0.5f;
+    if (fit.xMaxGap != 0.0f) {
+        fit.xGap = fit.xMaxGap - kEdgeReservePixels * (kDesignWidth + 2.0f * fit.xMaxGap) / w;
+        if (fit.xGap > fit.xMaxGap || fit.xGap < 0.0f) fit.xGap = fit.xMaxGap;
+    }
+    return fit;
+}
+
+void applyFit(const Fit& fit) {
+    mrXscale = fit.xScale;
+    mrYscale = fit.yScale;
+    mrXMaxGap = fit.xMaxGap;
+    mrYMaxGap = fit.yMaxGap;
+    mrXGap = fit.xGap;
+}
+
+}  // namespace game

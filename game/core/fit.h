@@ -1,0 +1,25 @@
+// The arithmetic that keeps the 1136 x 640 design area undistorted on any screen.
+#pragma once
+
+#include "engine/math.h"
+
+namespace game {
+
+// What a screen of a given pixel size needs: the scale every screen layer applies to itself to
+// undo the exact-fit stretch, and the design points visible beyond the design area's edges.
+struct Fit {
+    float xScale = 1.0f;
+    float yScale = 1.0f;
+    float xMaxGap = 0.0f;
+    float yMaxGap = 0.0f;
+    float xGap = 0.0f;  // xMaxGap less 90 screen pixels, or xMaxGap when that leaves no room
+};
+
+// Works out the fit for a screen of `screen` pixels, in single precision. A screen without a
+// usable size (zero or negative) is logged and fitted as if it were the design size.
+Fit computeFit(engine::Size screen);
+
+// Copies a fit into the globals mrXscale, mrYscale, mrXMaxGap, mrYMaxGap and mrXGap.
+void applyFit(const Fit& fit);
+
+}  // namespace game

@@ -1,0 +1,61 @@
+// Timings, volumes, sounds and effects that several screens share.
+#pragma once
+
+namespace game {
+
+// Volumes: a setting that is off is a tiny volume, never a stop.
+constexpr float kMusicOnVolume = 0.1f;
+constexpr float kEffectsOnVolume = 1.0f;
+constexpr float kOffVolume = 0.0001f;
+// The title screen's and the overlay's own "off" levels.
+constexpr float kTitleMusicOffVolume = 0.002f;
+constexpr float kOverlayBuildMusicOffVolume = 0.00001f;
+constexpr float kOverlaySwitchMusicOffVolume = 0.0002f;
+
+// Design space.
+constexpr float kDesignWidth = 1136.0f;
+constexpr float kDesignHeight = 640.0f;
+constexpr float kCentreX = 568.0f;
+constexpr float kCentreY = 320.0f;
+
+// Music.
+inline constexpr const char* kGameMusic = "BabyBG.mp3";
+
+// Stored settings: the first-run mark and the two switches (1 on, 0 off).
+inline constexpr const char* kFirstRunKey = "FirstTime_Enter";
+inline constexpr const char* kSoundKey = "sound";
+inline constexpr const char* kMusicKey = "Music";
+
+// Sounds every screen uses.
+inline constexpr const char* kClickSound = "click_Selection.mp3";
+inline constexpr const char* kTapButtonNewSound = "Tap Button New.mp3";
+inline constexpr const char* kStepDoneSound = "object_End_sparkle.mp3";
+inline constexpr const char* kActivityDoneSound = "FinalPartical.mp3";
+
+// Particle effects every screen uses.
+inline constexpr const char* kBubblesParticle = "babool_Back.plist";
+inline constexpr const char* kStepDoneParticle = "blst.plist";
+inline constexpr const char* kCelebrationParticle = "FullScreenPlist.plist";
+constexpr int kCelebrationZ = 20;
+
+// Scene changes.
+constexpr double kLevelFadeSeconds = 0.5;
+constexpr double kTitleToLevelsFadeSeconds = 0.3;
+constexpr double kSplashFadeSeconds = 0.5;
+constexpr double kHomeToTitleFadeSeconds = 0.7;
+constexpr double kBackToTitleFadeSeconds = 0.5;
+constexpr double kMiniGameFadeSeconds = 0.2;
+
+// The pulse of a tool that is due next (0.9 and back, 0.3 s each).
+constexpr float kPulseLowScale = 0.9f;
+constexpr double kPulseHalfSeconds = 0.3;
+// Endless repetition as the game writes it.
+constexpr unsigned kForever = 4294967295u;
+
+// Wave backdrops: a 15 s period over a 30 x 30 grid, 5 waves of amplitude 5.
+constexpr double kWavePeriodSeconds = 15.0;
+constexpr int kWaveGridCells = 30;
+constexpr int kWaveCount = 5;
+constexpr float kWaveAmplitude = 5.0f;
+
+}  // namespace game

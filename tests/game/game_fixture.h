@@ -1,0 +1,55 @@
+// A fresh game per test: engine harness, the shipped assets, clean globals and settings.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/scene.h"
+#include "engine/store.h"
+#include "engine/testing/harness.h"
+#include "game/core/globals.h"
+#include "game/core/scene_flow.h"
+
+namespace game::testing {
+
+inline void useShippedAssets() {
+    engine::fileUtils().setAssetRoot(TOVANI_SOURCE_DIR "/assets");
+    engine::fileUtils().setSearchPaths({"images", "fonts", "sounds", "particles", "skeletons", ""});
+}
+
+// Each test starts as a new process would: globals at their initial values, an empty settings
+// store in a fresh writable folder, the design resolution set as the start-up sequence does.
+class GameTest : public ::testing::Test {
+protected:
+    explicit GameTest(engine::Size frame = {1136, 640}) : harness_(frame) {
+        game::resetGlobals();
+        game::resetSceneFlow();
+        useShippedAssets();
+        engine::settingsStore().open(harness_.writablePath() + "settings.txt");
+    }
+    ~GameTest() override { engine::Director::get().reset(); }
+
+    // Sets the design resolution the way the start-up sequence does (exact fit 1136 x 640).
+    void useDesignResolution() {
+        engine::Director::get().setDesignResolutionSize({1136, 640});
+    }
+
+    // Runs `scene` as the first scene and lets one frame pass so its actions start.
+    void run(engine::Scene* scene) {
+        engine::Director::get().runWithScene(scene);
+        harness_.frame();
+    }
+
+    engine::Scene* runningScene() const { return engine::Director::get().getRunningScene(); }
+    std::string runningName() const {
+        auto* s = runningScene();
+        return s ? s->getName() : std::string();
+    }
+
+    engine::Harness harness_;
+};
+
+}  // namespace game::testing

@@ -30,7 +30,7 @@ using ButtonClickCallback = std::function<void(Button* sender)>;
 //
 // The button's opacity and colour reach its own image and cascade to its children.
 class Button : public Node {
-public:
+  public:
     Button();
     ~Button() override;
     static Button* create(const std::string& normalImage, const std::string& pressedImage = "",
@@ -38,8 +38,12 @@ public:
 
     const char* typeName() const override { return "Button"; }
 
-    void addTouchEventListener(ButtonTouchCallback callback) { touchCallback_ = std::move(callback); }
-    void addClickEventListener(ButtonClickCallback callback) { clickCallback_ = std::move(callback); }
+    void addTouchEventListener(ButtonTouchCallback callback) {
+        touchCallback_ = std::move(callback);
+    }
+    void addClickEventListener(ButtonClickCallback callback) {
+        clickCallback_ = std::move(callback);
+    }
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
     void setTouchEnabled(bool enabled) { touchEnabled_ = enabled; }
@@ -61,13 +65,14 @@ public:
 
     void onEnter() override;
     void onExit() override;
-    void visit(Renderer& renderer, const Affine& parentWorld, const DrawState& parentState) override;
+    void visit(Renderer& renderer, const Affine& parentWorld,
+               const DrawState& parentState) override;
     void draw(Renderer& renderer, const Affine& world, const DrawState& state) override;
 
     // Reports Canceled and ignores the rest of the current touch (a scroll view took it over).
     void cancelPress();
 
-private:
+  private:
     bool hits(Vec2 world) const;
     bool releasedInside(Vec2 world) const;
     bool touchBegan(Touch& touch);

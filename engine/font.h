@@ -28,7 +28,7 @@ struct GlyphImage {
 // A face at one size; one design point is one pixel. Fonts are shared: `load` returns the same
 // object for the same file and size for the rest of the run.
 class Font {
-public:
+  public:
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -48,7 +48,7 @@ public:
     // Rendered once per style and kept in the texture cache.
     GlyphImage glyph(char32_t c, const GlyphStyle& style);
 
-private:
+  private:
     struct FaceHandle;
     Font(std::string path, float size, std::unique_ptr<FaceHandle> face);
 

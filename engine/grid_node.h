@@ -13,7 +13,7 @@ namespace engine {
 // cells whose vertices a grid action displaces. The effect is visual only: boxes and hit tests
 // never change. A grid action is an action of the grid node itself, never of its children.
 class GridNode : public Node {
-public:
+  public:
     GridNode();
     // Stops its own actions while the grid still exists: a waves action flattens it on stop.
     ~GridNode() override;
@@ -30,9 +30,10 @@ public:
     void clearOffsets();
 
     // While offsets are not all zero, draws the children off screen and then the mesh.
-    void visit(Renderer& renderer, const Affine& parentWorld, const DrawState& parentState) override;
+    void visit(Renderer& renderer, const Affine& parentWorld,
+               const DrawState& parentState) override;
 
-private:
+  private:
     int cellsX_ = 0, cellsY_ = 0;
     std::vector<Vec2> offsets_;
 };

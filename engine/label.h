@@ -18,7 +18,7 @@ enum class TextVAlignment { Top, Center, Bottom };
 // sprite child) whose opacity can be set and faded on its own; letters are shown multiplied by
 // the label's own opacity and move with it. The anchor is the centre.
 class Label : public Node {
-public:
+  public:
     Label();
     static Label* createWithTTF(const std::string& text, const std::string& fontFile,
                                 float fontSize, Size dimensions = {},
@@ -44,7 +44,7 @@ public:
     // The file used when a font cannot be found (set by the front end; a path or a bare name).
     static void setFallbackFont(const std::string& file);
 
-private:
+  private:
     // With `keepLetterState`, letters keep their opacity and visibility (style changes).
     void rebuild(bool keepLetterState);
 

@@ -14,16 +14,19 @@ class MenuItemImage;
 using MenuCallback = std::function<void(MenuItemImage* sender)>;
 
 // An item shows its normal image, or its selected image while held. Its hit area is its box,
-// so it follows the item's current scale. Anchor at the centre.
+// so it follows the item's current scale. Anchor at the centre. Its opacity and colour reach
+// its images and cascade to its children.
 class MenuItemImage : public Node {
-public:
+  public:
     MenuItemImage();
+    ~MenuItemImage() override;
     static MenuItemImage* create(const std::string& normalImage, const std::string& selectedImage,
                                  MenuCallback callback);
 
     const char* typeName() const override { return "MenuItemImage"; }
 
-    // Replaces the normal image (the content size follows it); the selected one stays.
+    // Replaces the normal image (the content size follows it); the selected one stays. The
+    // item takes the sprite over: it must not be in the tree.
     void setNormalImage(Sprite* image);
     Sprite* getNormalImage() const { return normal_; }
     Sprite* getSelectedImage() const { return selected_; }
@@ -36,10 +39,10 @@ public:
     void activate();
     bool isSelected() const { return selected_shown_; }
 
-    void visit(Renderer& renderer, const Affine& parentWorld, const DrawState& parentState) override;
+    void draw(Renderer& renderer, const Affine& world, const DrawState& state) override;
 
-private:
-    Sprite* normal_ = nullptr;    // drawn by the item, not children
+  private:
+    Sprite* normal_ = nullptr;  // drawn and owned by the item, never in the tree
     Sprite* selected_ = nullptr;
     MenuCallback callback_;
     bool enabled_ = true;
@@ -50,12 +53,16 @@ private:
 // and swallows a touch that begins on a visible, enabled item (menu and ancestors visible, not
 // at scale 0); touches elsewhere pass on. The item activates when the touch ends over the same
 // item. A hidden menu or item answers nothing. Anchor (0.5, 0.5), ignoring it for placement.
+// While held, the item shows its selected image only with the finger over it: moving off
+// unselects it, moving back selects it again; other items never take the touch over.
 class Menu : public Node {
-public:
+  public:
     Menu();
     static Menu* create(std::vector<MenuItemImage*> items = {});
     template <typename... I>
-    static Menu* createWith(I*... items) { return create({items...}); }
+    static Menu* createWith(I*... items) {
+        return create({items...});
+    }
 
     const char* typeName() const override { return "Menu"; }
 
@@ -66,8 +73,13 @@ public:
     void onEnter() override;
     void onExit() override;
 
-private:
+  private:
     MenuItemImage* itemAt(Vec2 world) const;
+    // The tracked item, or null once it has left the menu.
+    MenuItemImage* trackedItem() const;
+    bool touchBegan(Touch& touch);
+    void touchMoved(Touch& touch);
+    void touchEnded(Touch& touch, bool cancelledBySystem);
 
     TouchListener* listener_ = nullptr;
     MenuItemImage* tracked_ = nullptr;

@@ -21,7 +21,7 @@ enum class ParticlePositionType { Free, Relative, Grouped };
 // auto-removal is switched off (systems that are stopped at once and reset later).
 // A file that is missing or malformed gives an empty system that emits nothing (logged).
 class ParticleSystem : public Node {
-public:
+  public:
     ParticleSystem();
     ~ParticleSystem() override;
     static ParticleSystem* create(const std::string& plistFile);
@@ -50,7 +50,7 @@ public:
     void update(double dt) override;
     void draw(Renderer& renderer, const Affine& world, const DrawState& state) override;
 
-private:
+  private:
     // Implementation state (definition, live particles, emission clock) is the
     // implementation's own.
     struct Impl;

@@ -14,7 +14,7 @@ namespace engine {
 // Midpoint (0, 0.5) with change rate (1, 0) fills left to right; midpoint (0, 0) with rate
 // (0, 1) fills bottom to top.
 class ProgressTimer : public Node {
-public:
+  public:
     ProgressTimer();
     static ProgressTimer* create(Sprite* source);
 
@@ -34,10 +34,11 @@ public:
     Rect shownRect() const;
 
     // Draws the bar and the game's own children; the source child is only read, never drawn.
-    void visit(Renderer& renderer, const Affine& parentWorld, const DrawState& parentState) override;
+    void visit(Renderer& renderer, const Affine& parentWorld,
+               const DrawState& parentState) override;
     void draw(Renderer& renderer, const Affine& world, const DrawState& state) override;
 
-private:
+  private:
     Sprite* source_ = nullptr;  // owned as a hidden child, so it lives as long as the bar
     Vec2 midpoint_{0, 0};
     Vec2 rate_{1, 0};

@@ -35,7 +35,7 @@ enum class ScrollDirection { Vertical, Horizontal, Both };
 // bounce on follows the finger at half speed and springs back when released; with bounce off
 // the content stops at the ends, and percentages past 100 stop at the end.
 class ScrollView : public Node {
-public:
+  public:
     static constexpr float kTakeOverDistance = 8.0f;
 
     // How long the content takes to spring back to an end it went past.
@@ -97,9 +97,10 @@ public:
     void onEnter() override;
     void onExit() override;
     void update(double dt) override;
-    void visit(Renderer& renderer, const Affine& parentWorld, const DrawState& parentState) override;
+    void visit(Renderer& renderer, const Affine& parentWorld,
+               const DrawState& parentState) override;
 
-private:
+  private:
     struct Impl;
     Rect viewWorldRect() const;
     bool claims(Vec2 world) const;
@@ -107,7 +108,7 @@ private:
     bool isOutOfRange(Vec2 offset) const;
     Vec2 alongDirection(Vec2 delta) const;
     void scrollTo(Vec2 target, double time, bool attenuated);
-    void beginDrag(Vec2 world);
+    void beginDrag();
     void dragBy(Vec2 delta);
     void endDrag();
     void settle();

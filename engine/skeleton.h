@@ -25,8 +25,13 @@ class SkeletonAnimation : public Node {
     const char* typeName() const override { return "SkeletonAnimation"; }
 
     bool isLoaded() const;
-    // Returns false (logged) when there is no animation of that name.
+    // Returns false (logged) when there is no animation of that name; the track is unchanged.
+    // A higher track overrides a lower one on the bones both move; bones no track moves stay
+    // in (or return to, once their tracks are cleared) the setup pose.
     bool setAnimation(int track, const std::string& name, bool loop);
+    // Queues after the track's last entry: a delay above 0 counts from that entry's start, 0 or
+    // less from the end of its animation (the first round when it loops), and an entry that has
+    // already ended gives way at once. On an empty track it starts after `delay`.
     bool addAnimation(int track, const std::string& name, bool loop, float delay = 0);
     void clearTracks();
     void clearTrack(int track);

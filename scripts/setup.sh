@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
   libsdl2-dev libsdl2-mixer-dev libfreetype-dev libstb-dev
-  nlohmann-json3-dev libpugixml-dev libgtest-dev libbenchmark-dev
+  nlohmann-json3-dev libpugixml-dev libgtest-dev libbenchmark-dev fonts-comfortaa
 )
 
 missing=()

@@ -1,0 +1,148 @@
+// The grid node that draws its children through a displaced mesh, and the waves effect.
+#include "engine/grid_node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/director.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+GridNode::GridNode() {
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint({0.5f, 0.5f});
+    setContentSize(Director::get().getWinSize());
+}
+
+GridNode::~GridNode() {
+    stopAllActions();
+}
+
+GridNode* GridNode::create() {
+    return Node::create<GridNode>();
+}
+
+void GridNode::setGridSize(int cellsX, int cellsY) {
+    cellsX = std::max(cellsX, 0);
+    cellsY = std::max(cellsY, 0);
+    if (cellsX == cellsX_ && cellsY == cellsY_ && !offsets_.empty()) return;
+    cellsX_ = cellsX;
+    cellsY_ = cellsY;
+    offsets_.assign(
+        cellsX_ > 0 && cellsY_ > 0 ? static_cast<size_t>(cellsX_ + 1) * (cellsY_ + 1) : 0, Vec2{});
+}
+
+void GridNode::clearOffsets() {
+    std::fill(offsets_.begin(), offsets_.end(), Vec2{});
+}
+
+void GridNode::visit(Renderer& renderer, const Affine& parentWorld, const DrawState& parentState) {
+    const bool flat =
+        std::all_of(offsets_.begin(), offsets_.end(), [](Vec2 v) { return v.x == 0 && v.y == 0; });
+    if (flat || !isVisible()) {
+        Node::visit(renderer, parentWorld, parentState);
+        return;
+    }
+    const Affine world = parentWorld * getNodeToParentTransform();
+    const Size size = getContentSize();
+    const Rect area = world.applyToRect({0, 0, size.width, size.height});
+    if (area.size.width <= 0 || area.size.height <= 0) return;
+
+    renderer.beginOffscreen(area.origin, area.size);
+    Node::visit(renderer, parentWorld, parentState);
+    const TexturePtr image = renderer.endOffscreen();
+    if (!image) return;
+
+    const int columns = cellsX_ + 1;
+    std::vector<Vertex> vertices;
+    vertices.reserve(offsets_.size());
+    for (int j = 0; j <= cellsY_; ++j) {
+        for (int i = 0; i <= cellsX_; ++i) {
+            const Vec2 local{size.width * static_cast<float>(i) / static_cast<float>(cellsX_),
+                             size.height * static_cast<float>(j) / static_cast<float>(cellsY_)};
+            const Vec2 rest = world.apply(local);
+            // Each vertex samples the image where it would sit undisplaced.
+            const Vec2 uv{(rest.x - area.minX()) / area.size.width,
+                          1.0f - (rest.y - area.minY()) / area.size.height};
+            vertices.push_back({world.apply(local + offsets_[static_cast<size_t>(j * columns + i)]),
+                                uv, Color4B{255, 255, 255, 255}});
+        }
+    }
+    std::vector<int> indices;
+    indices.reserve(static_cast<size_t>(cellsX_) * cellsY_ * 6);
+    for (int j = 0; j < cellsY_; ++j) {
+        for (int i = 0; i < cellsX_; ++i) {
+            const int a = j * columns + i, b = a + 1, c = a + columns + 1, d = a + columns;
+            indices.insert(indices.end(), {a, b, c, a, c, d});
+        }
+    }
+    renderer.drawTriangles(image.get(), vertices.data(), static_cast<int>(vertices.size()),
+                           indices.data(), static_cast<int>(indices.size()), BlendMode::Alpha);
+}
+
+namespace {
+
+class Waves : public IntervalAction {
+  public:
+    Waves(double duration, int cellsX, int cellsY, int waves, float amplitude, bool horizontal,
+          bool vertical)
+        : IntervalAction(duration),
+          cellsX_(cellsX),
+          cellsY_(cellsY),
+          waves_(waves),
+          amplitude_(amplitude),
+          horizontal_(horizontal),
+          vertical_(vertical) {}
+
+    void start(Node* target) override {
+        IntervalAction::start(target);
+        grid_ = dynamic_cast<GridNode*>(target);
+        if (grid_) grid_->setGridSize(cellsX_, cellsY_);
+    }
+
+    void update(float t) override {
+        if (!grid_ || grid_->gridX() <= 0 || grid_->gridY() <= 0) return;
+        // Flat at the end of each period, so a repeat starts from a still grid.
+        if (t >= 1.0f) {
+            grid_->clearOffsets();
+            return;
+        }
+        const Size size = grid_->getContentSize();
+        const int gx = grid_->gridX(), gy = grid_->gridY();
+        const float phase = t * kPi * static_cast<float>(waves_) * 2.0f;
+        std::vector<Vec2>& offsets = grid_->mutableVertexOffsets();
+        for (int j = 0; j <= gy; ++j) {
+            for (int i = 0; i <= gx; ++i) {
+                const Vec2 p{size.width * static_cast<float>(i) / static_cast<float>(gx),
+                             size.height * static_cast<float>(j) / static_cast<float>(gy)};
+                Vec2 d;
+                if (vertical_) d.y = std::sin(phase + p.x * 0.01f) * amplitude_ * kAmplitudeRate;
+                if (horizontal_) d.x = std::sin(phase + p.y * 0.01f) * amplitude_ * kAmplitudeRate;
+                offsets[static_cast<size_t>(j * (gx + 1) + i)] = d;
+            }
+        }
+    }
+
+    void stop() override {
+        if (grid_) grid_->clearOffsets();
+    }
+
+  private:
+    static constexpr float kAmplitudeRate = 1.0f;
+    int cellsX_, cellsY_;
+    int waves_;
+    float amplitude_;
+    bool horizontal_, vertical_;
+    GridNode* grid_ = nullptr;
+};
+
+}  // namespace
+
+ActionPtr waves(double duration, int cellsX, int cellsY, int wavesCount, float amplitude,
+                bool horizontal, bool vertical) {
+    return std::make_unique<Waves>(duration, cellsX, cellsY, wavesCount, amplitude, horizontal,
+                                   vertical);
+}
+
+}  // namespace engine

@@ -1,0 +1,131 @@
+// The texture cache: sharing by name, purging without breaking what sprites still show.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/file_utils.h"
+#include "engine/sprite.h"
+#include "engine/testing/harness.h"
+#include "engine/texture.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TextureCacheTest : public ::testing::Test {
+  protected:
+    TextureCacheTest() {
+        std::string pattern = ::testing::TempDir() + "texture_cache_test.XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+        dir_ = pattern;
+        fileUtils().setSearchPaths({dir_});
+        // The cache is shared by the whole run and keyed by bare name.
+        textureCache().removeAllTextures();
+        writeImage("red.png", 4, 2, {255, 0, 0, 255});
+        writeImage("wide.png", 6, 2, {0, 0, 255, 255});
+        writeImage("tall.png", 2, 6, {0, 255, 0, 255});
+        // Missing names are reported once per run, so each test asks for its own.
+        missing_ = "missing_" + fs::path(dir_).filename().string() + ".png";
+    }
+    ~TextureCacheTest() override {
+        textureCache().removeAllTextures();
+        fileUtils().setSearchPaths({""});
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    void writeImage(const std::string& name, int w, int h, std::vector<uint8_t> rgba) {
+        std::vector<uint8_t> pixels;
+        for (int i = 0; i < w * h; ++i) pixels.insert(pixels.end(), rgba.begin(), rgba.end());
+        ASSERT_TRUE(writePng(dir_ + "/" + name, w, h, pixels.data()));
+    }
+
+    int loggedContaining(const std::string& part) const {
+        int n = 0;
+        for (const std::string& line : harness_.logLines())
+            n += line.find(part) != std::string::npos;
+        return n;
+    }
+
+    Harness harness_;
+    std::string dir_;
+    std::string missing_;
+};
+
+TEST_F(TextureCacheTest, AddImageSharesOneTexturePerNameAndReportsAMissingOneOnce) {
+    const TexturePtr first = textureCache().addImage("red.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->width(), 4);
+    EXPECT_EQ(first->height(), 2);
+    EXPECT_EQ(textureCache().addImage("red.png"), first);
+    EXPECT_EQ(textureCache().find("red.png"), first);
+
+    EXPECT_EQ(textureCache().addImage(missing_), nullptr);
+    EXPECT_EQ(textureCache().addImage(missing_), nullptr);
+    EXPECT_EQ(loggedContaining(missing_), 1);
+    const std::string other = "other_" + missing_;
+    EXPECT_EQ(textureCache().addImage(other), nullptr);
+    EXPECT_EQ(loggedContaining(other), 1) << "each missing name is reported";
+}
+
+TEST_F(TextureCacheTest, RemoveUnusedDropsOnlyTexturesNoSpriteHolds) {
+    Sprite* sprite = Sprite::create("red.png");
+    ASSERT_NE(textureCache().addImage("wide.png"), nullptr);
+    textureCache().removeUnusedTextures();
+    EXPECT_EQ(textureCache().find("red.png"), sprite->getTexture());
+    EXPECT_EQ(textureCache().find("wide.png"), nullptr);
+
+    harness_.frame();  // the sprite was never added: it is freed at the end of the frame
+    textureCache().removeUnusedTextures();
+    EXPECT_EQ(textureCache().find("red.png"), nullptr);
+}
+
+TEST_F(TextureCacheTest, RemoveAllKeepsHeldTexturesDrawableAndLaterLoadsReadTheFileAgain) {
+    Sprite* sprite = Sprite::create("red.png");
+    const TexturePtr held = sprite->getTexture();
+    ASSERT_NE(held, nullptr);
+    textureCache().removeAllTextures();
+    EXPECT_EQ(textureCache().find("red.png"), nullptr);
+
+    // The pixels had not been decoded yet: the held texture still reads them.
+    const std::vector<uint8_t>& pixels = held->pixels();
+    ASSERT_EQ(pixels.size(), 4u * 2u * 4u);
+    EXPECT_EQ(pixels[0], 255);
+    EXPECT_EQ(pixels[1], 0);
+    EXPECT_EQ(sprite->getTexture(), held);
+
+    writeImage("red.png", 5, 5, {0, 255, 0, 255});
+    const TexturePtr again = textureCache().addImage("red.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, held);
+    EXPECT_EQ(again->width(), 5) << "the file is read again";
+    EXPECT_EQ(held->width(), 4);
+}
+
+TEST_F(TextureCacheTest, SpriteContentSizeFollowsItsImage) {
+    Sprite* sprite = Sprite::create("wide.png");
+    EXPECT_EQ(sprite->getContentSize(), Size(6, 2));
+    sprite->setTexture("tall.png");
+    EXPECT_EQ(sprite->getContentSize(), Size(2, 6));
+    EXPECT_EQ(sprite->getTextureRect(), Rect(0, 0, 2, 6));
+    sprite->setTexture(textureCache().addImage("red.png"));
+    EXPECT_EQ(sprite->getContentSize(), Size(4, 2));
+    sprite->setTexture(missing_);
+    EXPECT_EQ(sprite->getContentSize(), Size(0, 0));
+    EXPECT_EQ(sprite->getTexture(), nullptr);
+}
+
+TEST_F(TextureCacheTest, AMissingImageGivesAnEmptySprite) {
+    Sprite* sprite = Sprite::create(missing_);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getTexture(), nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size(0, 0));
+    EXPECT_EQ(loggedContaining(missing_), 1);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,165 @@
+#!/usr/bin/python3
+"""Builds the whole placeholder asset pack into assets/.
+
+    /usr/bin/python3 tools/assets/make_assets.py [--out DIR] [--only images,sounds,...]
+
+The list of files comes from tools/assets/catalogue.tsv (every file the game
+names, with its size hint); the pictures, sounds, particle systems and
+skeletons are drawn and synthesised here with fixed seeds, so every run gives
+the same files. Needs python3-pil, lame and fonts-comfortaa.
+"""
+
+import argparse
+import gzip
+import os
+import shutil
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import images  # noqa: E402
+import particles  # noqa: E402
+import skeletons  # noqa: E402
+import sounds  # noqa: E402
+from paint import FONT_PATH, Canvas, save_png  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(HERE))
+FOLDERS = {"image": "images", "sound": "sounds", "music": "sounds", "particle": "particles",
+           "skeleton": "skeletons", "atlas": "skeletons", "atlas-page": "skeletons",
+           "font": "fonts"}
+MUSIC = {"BabyBG.mp3", "rhymes_Sleeping.mp3"}
+# never shipped: the first is written by the game when the player saves a
+# picture, and there is no sixth praise voice
+NOT_SHIPPED = {"Image_Save.png", "Vocal_S_6.mp3"}
+
+FONT_DOC = "/usr/share/doc/fonts-comfortaa"
+
+
+def read_catalogue():
+    rows = []
+    with open(os.path.join(HERE, "catalogue.tsv"), encoding="utf-8") as f:
+        header = f.readline().rstrip("\n").split("\t")
+        for line in f:
+            line = line.rstrip("\n")
+            if not line:
+                continue
+            rec = dict(zip(header, line.split("\t")))
+            if rec["name"] in NOT_SHIPPED:
+                continue
+            rows.append(rec)
+    return rows
+
+
+def parse_size(hint):
+    w, h = hint.lower().split("x")
+    return int(w), int(h)
+
+
+def clean_note(text):
+    return " ".join(text.replace("\t", " ").split())
+
+
+def build_images(rows, out, manifest):
+    todo = [r for r in rows if r["kind"] == "image"]
+    missing = [r["name"] for r in todo if r["name"] not in images.RECIPES]
+    if missing:
+        raise SystemExit("no picture recipe for: " + ", ".join(missing))
+    entries = [(r["name"], r["role"]) for r in todo]
+    entries += [(n, "particle texture") for n in images.PARTICLE_TEXTURES]
+    for name, role in entries:
+        size = images.SIZES.get(name)
+        if size is None:
+            hint = next(r["size_hint"] for r in todo if r["name"] == name)
+            size = parse_size(hint)
+        c = Canvas(*size)
+        result = images.RECIPES[name](c)
+        img = result if hasattr(result, "save") else c.image()
+        assert img.size == tuple(size), (name, img.size, size)
+        save_png(img, os.path.join(out, "images", name))
+        manifest.append((name, "image", size[0], size[1], role))
+
+
+def build_sounds(rows, out, manifest):
+    for r in rows:
+        if r["kind"] != "sound":
+            continue
+        name = r["name"]
+        kind = "music" if name in MUSIC else "sound"
+        sounds.make(name, os.path.join(out, "sounds", name))
+        manifest.append((name, kind, "", "", r["role"]))
+
+
+def build_particles(rows, out, manifest):
+    names = [r["name"] for r in rows if r["kind"] == "particle"]
+    for name in names:
+        particles.write(name, os.path.join(out, "particles", name))
+        manifest.append((name, "particle", "", "", next(r["role"] for r in rows if r["name"] == name)))
+
+
+def build_skeletons(rows, out, manifest):
+    for r in rows:
+        if r["kind"] == "skeleton":
+            page = skeletons.write(r["name"], os.path.join(out, "skeletons"))
+            manifest.append((r["name"], "skeleton", "", "", r["role"]))
+            atlas = r["name"].replace(".json", ".atlas")
+            manifest.append((atlas, "atlas", "", "", "atlas of " + r["name"]))
+            manifest.append((page[0], "atlas-page", page[1], page[2], "page image of " + atlas))
+
+
+def build_fonts(rows, out, manifest):
+    os.makedirs(os.path.join(out, "fonts"), exist_ok=True)
+    for r in rows:
+        if r["kind"] == "font":
+            shutil.copyfile(FONT_PATH, os.path.join(out, "fonts", r["name"]))
+            manifest.append((r["name"], "font", "", "", r["role"] + "; Comfortaa Bold (SIL OFL 1.1)"))
+    write_licence(os.path.join(out, "fonts", "OFL.txt"))
+
+
+def write_licence(path):
+    with open(os.path.join(FONT_DOC, "copyright"), encoding="utf-8") as f:
+        deb = f.read()
+    holder = [ln.split(":", 1)[1].strip() for ln in deb.splitlines() if ln.startswith("Copyright:")][0]
+    with gzip.open(os.path.join(FONT_DOC, "OFL.txt.gz"), "rt", encoding="utf-8") as f:
+        ofl = f.read()
+    head = ("The files ARLRDBD.TTF and \"Arial Rounded Bold.ttf\" in this folder are unmodified\n"
+            "copies of Comfortaa Bold (Comfortaa-Bold.ttf), stored under the two file names\n"
+            "the game loads. They are not Arial Rounded.\n\n"
+            "Comfortaa: Copyright %s, with Reserved Font Name \"Comfortaa\".\n\n" % holder)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(head + ofl)
+
+
+def write_manifest(out, manifest):
+    order = {"image": 0, "atlas-page": 1, "skeleton": 2, "atlas": 3, "particle": 4, "music": 5,
+             "sound": 6, "font": 7}
+    rows = sorted(manifest, key=lambda m: (order[m[1]], m[0]))
+    with open(os.path.join(out, "manifest.tsv"), "w", encoding="utf-8", newline="\n") as f:
+        f.write("file\tkind\twidth\theight\tnotes\n")
+        for (name, kind, w, h, notes) in rows:
+            f.write("%s\t%s\t%s\t%s\t%s\n" % (name, kind, w, h, clean_note(notes)))
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--out", default=os.path.join(ROOT, "assets"))
+    args = ap.parse_args()
+    out = args.out
+    rows = read_catalogue()
+    for folder in set(FOLDERS.values()):
+        path = os.path.join(out, folder)
+        if os.path.isdir(path):
+            shutil.rmtree(path)
+        os.makedirs(path)
+    manifest = []
+    build_images(rows, out, manifest)
+    build_skeletons(rows, out, manifest)
+    build_particles(rows, out, manifest)
+    build_sounds(rows, out, manifest)
+    build_fonts(rows, out, manifest)
+    write_manifest(out, manifest)
+    print("wrote %d files into %s" % (len(manifest), out))
+
+
+if __name__ == "__main__":
+    main()

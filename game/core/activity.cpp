@@ -3,6 +3,7 @@
 
 #include "engine/audio.h"
 #include "engine/director.h"
+#include "engine/log.h"
 #include "game/core/globals.h"
 #include "game/core/shared.h"
 
@@ -10,6 +11,11 @@ namespace game {
 
 void Enable_Touch() { engine::Director::get().eventDispatcher().setEnabled(true); }
 void Disable_Touch() { engine::Director::get().eventDispatcher().setEnabled(false); }
+
+void logTouchEnd(int& touchCount, engine::Vec2 position) {
+    engine::log("%d=Vec2(%.0f,%.0f);", touchCount, position.x, position.y);
+    ++touchCount;
+}
 
 void Activity::Tap_Sound() { engine::audio().playEffect(kClickSound); }
 

@@ -13,6 +13,10 @@ namespace game {
 void Enable_Touch();
 void Disable_Touch();
 
+// The developer line every screen writes when a touch ends: "<count>=Vec2(<x>,<y>);" with the
+// position rounded to whole points; the count then goes up by one.
+void logTouchEnd(int& touchCount, engine::Vec2 position);
+
 // Every screen is an Activity: `createScene` builds a scene holding one instance, runs the
 // instance's build step (`init`), and when that succeeds registers the touch and key listeners
 // with the layer's scene-graph priority (touches claimed at began, never swallowed) and scales

@@ -30,7 +30,9 @@ void storeFirstRunDefaults() {
 
 AppDelegate::AppDelegate() = default;
 
-AppDelegate::~AppDelegate() { engine::audio().end(); }
+AppDelegate::~AppDelegate() {
+    engine::audio().end();
+}
 
 bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director& director = engine::Director::get();

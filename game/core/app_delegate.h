@@ -6,7 +6,7 @@
 namespace game {
 
 class AppDelegate : public engine::Application {
-public:
+  public:
     AppDelegate();
     // Shuts the audio engine down.
     ~AppDelegate() override;

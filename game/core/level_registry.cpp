@@ -1,24 +1,44 @@
 // The activities that are in the game, by level number, and the screens the flow returns to.
-#include "engine/director.h"
+#include "game/core/level_registry.h"
+
 #include "engine/log.h"
-#include "game/core/scene_flow.h"
+#include "game/activities/mommy/mommy_spa.h"
+#include "game/screens/level_screen.h"
+#include "game/screens/main_screen.h"
 
 namespace game {
 
+namespace {
+LevelLookup g_testLevels = nullptr;
+}  // namespace
+
+void setTestLevels(LevelLookup lookup) {
+    g_testLevels = lookup;
+}
+
 SceneFactory levelFactory(int number) {
+    if (g_testLevels) {
+        if (SceneFactory create = g_testLevels(number)) return create;
+    }
     switch (number) {
-        default: return nullptr;
+        case 1:
+            return &MommySpa::createScene;
+        default:
+            return nullptr;
     }
 }
 
 engine::Scene* createLevelScreenScene() {
-    engine::log("level screen is not in the game yet");
-    return nullptr;
+    return LevelScreen::createScene();
 }
 
 engine::Scene* createPlayRoomScene() {
     engine::log("play room is not in the game yet");
     return nullptr;
+}
+
+engine::Scene* createTitleScene() {
+    return MainScreen::createScene();
 }
 
 }  // namespace game

@@ -38,6 +38,8 @@ constexpr LevelEntry kLevels[] = {
 
 const LevelEntry* levelTable() { return kLevels; }
 
+bool isLeaving() { return hasCommitted(engine::Director::get().getRunningScene()); }
+
 const LevelEntry* findLevel(int number) {
     for (const LevelEntry& e : kLevels) {
         if (e.number == number) return &e;
@@ -62,6 +64,12 @@ bool changeScene(engine::Scene* next, double seconds, engine::Color3B colour) {
 }
 
 bool startLevel(int number) {
+    // Building the next screen already changes the globals, so a screen that is leaving
+    // builds nothing more.
+    if (isLeaving()) {
+        engine::log("level %d not started: this screen is already leaving", number);
+        return false;
+    }
     const LevelEntry* entry = findLevel(number);
     const SceneFactory create = entry ? levelFactory(number) : nullptr;
     if (!create) {
@@ -73,6 +81,10 @@ bool startLevel(int number) {
 }
 
 void GotoBack() {
+    if (isLeaving()) {
+        engine::log("GotoBack dropped: this screen is already leaving");
+        return;
+    }
     if (Mini_No == 2 || Mini_No == 3) {
         changeScene(createPlayRoomScene(), kMiniGameFadeSeconds);
         return;

@@ -25,6 +25,9 @@ const LevelEntry* findLevel(int number);
 bool changeScene(engine::Scene* next, double seconds,
                  engine::Color3B colour = engine::Color3B::white());
 
+// Whether the running scene has already asked for a scene change (its one exit is taken).
+bool isLeaving();
+
 // Starts the activity of `number` through a 0.5 s fade to white, writing its log line. A
 // number with no activity starts nothing: it is logged and false is returned.
 bool startLevel(int number);

@@ -46,9 +46,22 @@ constexpr double kHomeToTitleFadeSeconds = 0.7;
 constexpr double kBackToTitleFadeSeconds = 0.5;
 constexpr double kMiniGameFadeSeconds = 0.2;
 
-// The pulse of a tool that is due next (0.9 and back, 0.3 s each).
+// The pulse of a tool that is due next (0.9 and back, 0.3 s each, after a first wait).
 constexpr float kPulseLowScale = 0.9f;
 constexpr double kPulseHalfSeconds = 0.3;
+constexpr double kPulseStartSeconds = 0.5;
+
+// Progress kept in opacities: a tool or target that is due, one waiting or finished, one used.
+constexpr int kOpacityDue = 255;
+constexpr int kOpacityWaiting = 150;
+constexpr int kOpacityUsed = 254;
+
+// A tool slides back into its panel with this sound.
+inline constexpr const char* kItemBackSound = "item_back_to_place.mp3";
+// The ring that marks where a held tool goes.
+inline constexpr const char* kRingHintParticle = "Ring_Hint.plist";
+// The hidden picture whose box is a dragged tool's working area or a fixed target.
+inline constexpr const char* kHitBoxImage = "CloseNormal.png";
 // Endless repetition as the game writes it.
 constexpr unsigned kForever = 4294967295u;
 

@@ -1,0 +1,379 @@
+// The overlay's buttons, its exit question and its parental gate.
+#include "game/overlay/setting_panel.h"
+
+#include <tuple>
+#include <utility>
+
+#include "engine/action.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/host.h"
+#include "engine/log.h"
+#include "engine/store.h"
+#include "game/core/activity.h"
+#include "game/core/globals.h"
+#include "game/core/level_registry.h"
+#include "game/core/scene_flow.h"
+#include "game/core/shared.h"
+#include "game/screens/parental_gate.h"
+
+namespace game {
+
+namespace {
+
+// The corner buttons: each an image item (the same image when pressed) in its own menu,
+// pinned to the top band and to the left (-1) or right (+1) edge.
+struct CornerButton {
+    const char* itemName;
+    const char* menuName;
+    engine::Vec2 position;
+    float edge;
+    int z;
+};
+constexpr CornerButton kRateButton{"infoItem", "infoMenu", {1075, 500}, +1, 99};
+constexpr CornerButton kHomeButton{"previousItem", "previousMenu", {60, 500}, -1, 98};
+constexpr CornerButton kNextButton{"nextItem", "nextMenu", {965, 500}, +1, 98};
+constexpr CornerButton kMusicButton{"musicItem", "musicMenu", {170, 500}, -1, 97};
+
+constexpr const char* kRateImage = "Btn_Rate.png";
+constexpr const char* kHomeImage = "Previous.png";
+constexpr const char* kNextImage = "NextSetting.png";
+constexpr const char* kMusicOnImage = "Setting_MusicOn.png";
+constexpr const char* kMusicOffImage = "Setting_MusicOFF.png";
+
+// The exit question, drawn in this order inside exitLayer.
+struct ExitElement {
+    const char* name;
+    const char* image;
+    engine::Vec2 position;
+    int tag;
+    engine::Button* setting_panel::*field;
+};
+
+constexpr int kYesTag = 101;
+constexpr int kNoTag = 102;
+constexpr ExitElement kExitElements[] = {
+    {"exitShade", "Black_BG.png", {kCentreX, kCentreY}, 0, &setting_panel::exitShade},
+    {"exitFrame", "Fream_setting.png", {kCentreX, kCentreY}, 0, &setting_panel::exitFrame},
+    {"yesButton", "yes_Btn_setting.png", {452, 190}, kYesTag, &setting_panel::yesButton},
+    {"noButton", "no_Btn_setting.png", {668, 190}, kNoTag, &setting_panel::noButton},
+};
+constexpr int kExitLayerZ = 500;
+
+constexpr engine::Size kGateHostSize{1024, 768};
+constexpr engine::Vec2 kGateHostPosition{512, 384};
+constexpr int kGateHostZ = 1000;
+constexpr int kRateGateTag = 1;
+
+// The shade's catch is asked before every scene-graph listener.
+constexpr int kExitShadePriority = -1;
+
+// The home button dips by this much below its resting scale and comes back.
+constexpr float kHomeRestScale = 1.0f;
+constexpr float kPressDip = 0.2f;
+constexpr double kPressHalfSeconds = 0.1;
+constexpr float kMusicPressScale = 0.85f;
+constexpr double kMusicPressHalfSeconds = 0.2;
+
+constexpr double kGotoBackDelaySeconds = 0.2;
+constexpr double kKeyBackOnSeconds = 2.0;
+
+// The Next button's pulse once the activity is done.
+constexpr float kNextPulseLowScale = 0.9f;
+constexpr double kNextPulseHalfSeconds = 0.2;
+
+// A node a touch at `world` reaches: shown, not at scale 0 through its ancestors, box hit.
+bool reaches(const engine::Node* node, engine::Vec2 world) {
+    return node && node->isVisible() && node->getScaleX() != 0 && node->getScaleY() != 0 &&
+           node->isHittableThroughAncestors(world) &&
+           node->getWorldBoundingBox().containsPoint(world);
+}
+
+bool reaches(const engine::MenuItemImage* item, engine::Vec2 world) {
+    const auto* menu = item ? dynamic_cast<const engine::Menu*>(item->getParent()) : nullptr;
+    return item && item->isEnabled() && menu && menu->isEnabled() &&
+           reaches(static_cast<const engine::Node*>(item), world);
+}
+
+bool reaches(const engine::Button* button, engine::Vec2 world) {
+    return button && button->isEnabled() && button->isTouchEnabled() &&
+           reaches(static_cast<const engine::Node*>(button), world);
+}
+
+void playClick() {
+    engine::audio().playEffect(kClickSound);
+}
+
+std::pair<engine::MenuItemImage*, engine::Menu*> addCornerButton(setting_panel& panel,
+                                                                 const CornerButton& button,
+                                                                 const char* image,
+                                                                 void (setting_panel::*action)()) {
+    auto* item = engine::MenuItemImage::create(
+        image, image, [&panel, action](engine::MenuItemImage*) { (panel.*action)(); });
+    item->setName(button.itemName);
+    item->setScale(1);
+    auto* menu = engine::Menu::createWith(item);
+    menu->setName(button.menuName);
+    menu->setPosition(button.position.x + button.edge * mrXMaxGap, button.position.y + mrYMaxGap);
+    panel.addChild(menu, button.z);
+    return {item, menu};
+}
+
+}  // namespace
+
+setting_panel* setting_panel::create() {
+    auto* panel = engine::Node::create<setting_panel>();
+    panel->setName("setting_panel");
+    panel->build();
+    return panel;
+}
+
+void setting_panel::build() {
+    buildMenus();
+    buildExitQuestion();
+
+    gateHost = engine::Sprite::createEmpty(kGateHostSize);
+    gateHost->setName("gateHost");
+    gateHost->setPosition(kGateHostPosition);
+    gateHost->setTag(0);
+    addChild(gateHost, kGateHostZ);
+
+    // The exit shade's catch: while the question shows it swallows every touch on the shade
+    // that none of the overlay's own buttons takes, before the activity (whatever its z) or
+    // the story card can hear it; the menus, Yes, No and the gate stay usable.
+    engine::TouchListener shade;
+    shade.swallowTouches = true;
+    shade.onTouchBegan = [this](engine::Touch& touch) {
+        return catchUnderExitShade(touch.location);
+    };
+    engine::Director::get().eventDispatcher().addFixedPriorityTouchListener(kExitShadePriority,
+                                                                            std::move(shade), this);
+
+    // The screen before switched input off when it asked for this one.
+    Enable_Touch();
+    engine::Director::get().scheduler().scheduleOnce(this, "KeyBackOn", kKeyBackOnSeconds,
+                                                     [this] { KeyBackOn(); });
+}
+
+void setting_panel::buildMenus() {
+    std::tie(infoItem, infoMenu) =
+        addCornerButton(*this, kRateButton, kRateImage, &setting_panel::InfoAction);
+    std::tie(previousItem, previousMenu) =
+        addCornerButton(*this, kHomeButton, kHomeImage, &setting_panel::levelAction);
+    std::tie(nextItem, nextMenu) =
+        addCornerButton(*this, kNextButton, kNextImage, &setting_panel::NextAction);
+
+    // Any stored value other than 1 counts as off, so the music button always exists.
+    const bool musicOn = Music == 1;
+    engine::audio().setBackgroundMusicVolume(musicOn ? kMusicOnVolume
+                                                     : kOverlayBuildMusicOffVolume);
+    std::tie(musicItem, musicMenu) = addCornerButton(
+        *this, kMusicButton, musicOn ? kMusicOnImage : kMusicOffImage, &setting_panel::musicAction);
+}
+
+void setting_panel::buildExitQuestion() {
+    exitLayer = engine::Node::create<engine::Layer>();
+    exitLayer->setName("exitLayer");
+    exitLayer->setPosition(0, 0);
+    exitLayer->setScale(0);
+    addChild(exitLayer, kExitLayerZ);
+    for (const ExitElement& e : kExitElements) {
+        engine::Button* button = engine::Button::create(e.image);
+        button->setName(e.name);
+        button->setPosition(e.position);
+        button->setTag(e.tag);
+        if (e.tag != 0) {
+            button->addTouchEventListener(
+                [this](engine::Button* sender, engine::TouchEventType type) {
+                    ExitLayer(sender, type);
+                });
+        }
+        exitLayer->addChild(button, 0);
+        this->*e.field = button;
+    }
+    exitFrame->setZoomScale(0);
+    // The shade's touches are caught by the overlay's own listener (see build), which lets
+    // the menus through; as a button drawn over them it would swallow them.
+    exitShade->setTouchEnabled(false);
+}
+
+bool setting_panel::catchUnderExitShade(engine::Vec2 world) const {
+    if (!isExitQuestionShown() || ParentalGate::isOpen(gateHost)) return false;
+    if (!reaches(static_cast<const engine::Node*>(exitShade), world)) return false;
+    for (const engine::MenuItemImage* item : {previousItem, musicItem, infoItem, nextItem}) {
+        if (reaches(item, world)) return false;
+    }
+    for (const engine::Button* button : {exitFrame, yesButton, noButton}) {
+        if (reaches(button, world)) return false;
+    }
+    return true;
+}
+
+void setting_panel::KeyBackOn() {
+    if (keyBackOn_) return;
+    keyBackOn_ = true;
+    engine::KeyListener keys;
+    keys.onKeyReleased = [this](engine::KeyCode key) {
+        if (key == engine::KeyCode::Back || key == engine::KeyCode::Escape) onBackKey();
+    };
+    engine::Director::get().eventDispatcher().addKeyListener(this, std::move(keys));
+}
+
+void setting_panel::onBackKey() {
+    if (Islevel == 1) {
+        engine::log("main Screen");
+        goToTitle(kBackToTitleFadeSeconds);
+        return;
+    }
+    exitLayer->setScale(1);
+}
+
+bool setting_panel::goToTitle(double fadeSeconds) {
+    if (leaving_) {
+        engine::log("title screen not opened: this screen is already leaving");
+        return false;
+    }
+    leaving_ = changeScene(createTitleScene(), fadeSeconds);
+    return leaving_;
+}
+
+void setting_panel::InfoAction() {
+    playClick();
+    gateHost->setTag(kRateGateTag);
+    LCREATE_CHECK(gateHost);
+}
+
+void setting_panel::levelAction() {
+    // Relative to the resting scale, so quick taps cannot shrink the button for good.
+    previousItem->runAction(
+        engine::seq(engine::scaleTo(kPressHalfSeconds, kHomeRestScale - kPressDip),
+                    engine::scaleTo(kPressHalfSeconds, kHomeRestScale)));
+    if (Islevel == 1) {
+        engine::audio().stopAllEffects();
+        playClick();
+        engine::log("main Screen");
+        goToTitle(kHomeToTitleFadeSeconds);
+        return;
+    }
+    playClick();
+    exitLayer->setScale(1);
+}
+
+void setting_panel::musicAction() {
+    playClick();
+    musicItem->runAction(engine::seq(engine::scaleTo(kMusicPressHalfSeconds, kMusicPressScale),
+                                     engine::scaleTo(kMusicPressHalfSeconds, 1.0f)));
+    // Anything but 1 is off, so a damaged value switches the music on.
+    const bool switchOn = Music != 1;
+    engine::SettingsStore& store = engine::settingsStore();
+    store.setInt("Music", switchOn ? 1 : 0);
+    store.flush();
+    Music = store.getInt("Music");
+    engine::audio().setBackgroundMusicVolume(switchOn ? kMusicOnVolume
+                                                      : kOverlaySwitchMusicOffVolume);
+    const engine::Size size = musicItem->getContentSize();
+    musicItem->setNormalImage(engine::Sprite::create(Music == 1 ? kMusicOnImage : kMusicOffImage,
+                                                     engine::Rect(0, 0, size.width, size.height)));
+}
+
+void setting_panel::ExitLayer(engine::Button* sender, engine::TouchEventType) {
+    const int tag = sender ? sender->getTag() : 0;
+    engine::log("print %d", tag);
+    if (tag == kNoTag) {
+        playClick();
+        exitLayer->setScale(0);
+    } else if (tag == kYesTag) {
+        playClick();
+        exitLayer->setScale(0);
+        // Every event of the press lands here; the screen leaves once.
+        if (leaving_) return;
+        leaving_ = true;
+        engine::Director::get().scheduler().scheduleOnce(this, "GotoBack", kGotoBackDelaySeconds,
+                                                         [this] { GotoBack(); });
+    }
+}
+
+void setting_panel::GotoBack() {
+    game::GotoBack();
+    if (!isLeaving()) {
+        leaving_ = false;
+        engine::log("GotoBack led nowhere; the screen stays");
+    }
+}
+
+void setting_panel::OpenSetting_Pannal() {
+    nextItem->runAction(
+        engine::repeat(engine::seq(engine::scaleTo(kNextPulseHalfSeconds, kNextPulseLowScale),
+                                   engine::scaleTo(kNextPulseHalfSeconds, 1.0f)),
+                       kForever));
+}
+
+void setting_panel::NextAction() {
+    if (leaving_ || isLeaving()) {
+        engine::log("Next ignored: this screen is already leaving");
+        return;
+    }
+    leaving_ = true;
+    engine::audio().stopAllEffects();
+    playClick();
+    numberBeforeNext_ = CurrentNumber;
+    CurrentNumber += 1;
+    Disable_Touch();
+    const float sx = nextItem->getScaleX();
+    const float sy = nextItem->getScaleY();
+    nextItem->runAction(engine::seq(
+        engine::scaleTo(kPressHalfSeconds, sx - kPressDip, sy - kPressDip),
+        engine::scaleTo(kPressHalfSeconds, sx, sy), engine::call([this] { replace_level(); })));
+}
+
+void setting_panel::replace_level() {
+    const int islevelBefore = Islevel;
+    Islevel = 0;
+    engine::log("log Print %d", CurrentNumber);
+    if (startLevel(CurrentNumber)) {
+        numberBeforeNext_ = -1;
+        leaving_ = true;
+        return;
+    }
+    const int unreachable = CurrentNumber;
+    if (numberBeforeNext_ >= 0) CurrentNumber = numberBeforeNext_;
+    numberBeforeNext_ = -1;
+    Islevel = islevelBefore;
+    leaving_ = false;
+    Enable_Touch();
+    engine::log("level %d cannot be started: level %d stays, input is on again", unreachable,
+                CurrentNumber);
+}
+
+void setting_panel::LCREATE_CHECK(engine::Node*) {
+    ParentalGate::open(
+        gateHost, GatePlacement::Overlay, [this] { LCHECK_REMOVE(gateHost); },
+        [this] { Check_Call(); });
+}
+
+void setting_panel::LCHECK_REMOVE(engine::Node*) {
+    ParentalGate::remove(gateHost);
+    if (gateHost->getTag() != kRateGateTag) return;
+    engine::Host& host = engine::host();
+    const std::string address = host.linkFor(engine::Link::StorePage);
+    if (address.empty()) {
+        engine::log("no store page is configured; nothing to open");
+    } else {
+        host.openUrl(address);
+    }
+    Enable_Touch();
+}
+
+void setting_panel::Check_Call() {
+    ParentalGate::remove(gateHost);
+    Enable_Touch();
+}
+
+void setting_panel::Enable_Touch() {
+    game::Enable_Touch();
+}
+void setting_panel::Disable_Touch() {
+    game::Disable_Touch();
+}
+
+}  // namespace game

@@ -151,8 +151,8 @@ void Director::deliverInput() {
             case InputEvent::Moved: dispatcher_.touchMoved(e.id, e.point); break;
             case InputEvent::Ended: dispatcher_.touchEnded(e.id, e.point); break;
             case InputEvent::Cancelled: dispatcher_.touchCancelled(e.id, e.point); break;
-            case InputEvent::KeyPressed: dispatcher_.keyPressed(e.key, running_); break;
-            case InputEvent::KeyReleased: dispatcher_.keyReleased(e.key, running_); break;
+            case InputEvent::KeyPressed: dispatcher_.keyPressed(e.key); break;
+            case InputEvent::KeyReleased: dispatcher_.keyReleased(e.key); break;
         }
     }
 }

@@ -160,35 +160,23 @@ void EventDispatcher::touchMoved(int id, Vec2 world) { deliver(id, world, 0); }
 void EventDispatcher::touchEnded(int id, Vec2 world) { deliver(id, world, 1); }
 void EventDispatcher::touchCancelled(int id, Vec2 world) { deliver(id, world, 2); }
 
-void EventDispatcher::keyPressed(KeyCode key, Node* root) {
-    (void)root;
+void EventDispatcher::deliverKey(KeyCode key, bool pressed) {
     if (!acceptsInput()) return;
     ++dispatching_;
     const size_t count = keys_.size();
     for (size_t i = 0; i < count; ++i) {
         KeyEntry* e = keys_[i].get();
-        if (e->dead || (e->owner && !e->owner->isRunning()) || !e->listener.onKeyPressed) continue;
+        const auto& fn = pressed ? e->listener.onKeyPressed : e->listener.onKeyReleased;
+        if (e->dead || (e->owner && !e->owner->isRunning()) || !fn) continue;
         if (!acceptsInput()) break;
-        e->listener.onKeyPressed(key);
+        fn(key);
     }
     --dispatching_;
     purge();
 }
 
-void EventDispatcher::keyReleased(KeyCode key, Node* root) {
-    (void)root;
-    if (!acceptsInput()) return;
-    ++dispatching_;
-    const size_t count = keys_.size();
-    for (size_t i = 0; i < count; ++i) {
-        KeyEntry* e = keys_[i].get();
-        if (e->dead || (e->owner && !e->owner->isRunning()) || !e->listener.onKeyReleased) continue;
-        if (!acceptsInput()) break;
-        e->listener.onKeyReleased(key);
-    }
-    --dispatching_;
-    purge();
-}
+void EventDispatcher::keyPressed(KeyCode key) { deliverKey(key, true); }
+void EventDispatcher::keyReleased(KeyCode key) { deliverKey(key, false); }
 
 void EventDispatcher::clear() {
     touch_.clear();

@@ -72,8 +72,8 @@ public:
     void touchMoved(int id, Vec2 world);
     void touchEnded(int id, Vec2 world);
     void touchCancelled(int id, Vec2 world);
-    void keyPressed(KeyCode key, Node* root);
-    void keyReleased(KeyCode key, Node* root);
+    void keyPressed(KeyCode key);
+    void keyReleased(KeyCode key);
 
     void clear();
     size_t touchListenerCount() const;
@@ -102,6 +102,7 @@ private:
                            const std::vector<TouchEntry*>& byOwner);
     bool liveClaimer(TouchEntry* e) const;
     void deliver(int id, Vec2 world, int phase);
+    void deliverKey(KeyCode key, bool pressed);
     void purge();
 
     std::vector<std::unique_ptr<TouchEntry>> touch_;

@@ -56,10 +56,10 @@ class SpaTest : public GameTest {
     engine::Sprite* inUse(Tool t) const { return spa_->toolInUse[index(t)]; }
     bool due(Tool t) const { return icon(t)->getOpacity() == kOpacityDue; }
     Vec2 iconPoint(Tool t) const {
-        return t == Tool::LeftEyeMask ? kLeftMaskIconOnly : spa::toolSpec(t).panelPosition;
+        return t == Tool::LeftEyeMask ? kLeftMaskIconOnly : spa::toolEntry(t).panelPosition;
     }
     // The finger that puts the tool's working area on `target`.
-    static Vec2 fingerFor(Tool t, Vec2 target) { return target - spa::toolSpec(t).hitBoxOffset; }
+    static Vec2 fingerFor(Tool t, Vec2 target) { return target - spa::toolEntry(t).hitBoxOffset; }
     int effects(const char* file) { return harness_.audio().countEffect(file); }
 
     void pick(Tool t) { harness_.touchDown(iconPoint(t)); }
@@ -314,9 +314,9 @@ TEST_F(SpaTest, TwoDropsWipedInOneMovePastTheMarkStillEndTheTowelStep) {
     EXPECT_EQ(spa_->nextToolPhase, 1);
     release();
     // The second panel comes in 0.2 s later.
-    EXPECT_NE(icon(Tool::Steamer)->getPosition(), spa::toolSpec(Tool::Steamer).panelPosition);
+    EXPECT_NE(icon(Tool::Steamer)->getPosition(), spa::toolEntry(Tool::Steamer).panelPosition);
     harness_.advance(0.2);
-    EXPECT_EQ(icon(Tool::Steamer)->getPosition(), spa::toolSpec(Tool::Steamer).panelPosition);
+    EXPECT_EQ(icon(Tool::Steamer)->getPosition(), spa::toolEntry(Tool::Steamer).panelPosition);
     EXPECT_EQ(icon(Tool::FaceMask)->getPosition(), (Vec2{286 - 1200, 74}));
     EXPECT_EQ(inUse(Tool::FaceMask)->getPosition(), (Vec2{-1714, 74}));
     EXPECT_EQ(effects(kItemBackSound), 1);
@@ -397,7 +397,8 @@ TEST_F(SpaTest, TheStripAppliesOnceAndBringsTheLastPanel) {
     EXPECT_EQ(effects(kStepDoneSound), 1);
     EXPECT_EQ(spa_->nextToolPhase, 2);
     harness_.advance(0.5);
-    EXPECT_EQ(icon(Tool::PimpleTool)->getPosition(), spa::toolSpec(Tool::PimpleTool).panelPosition);
+    EXPECT_EQ(icon(Tool::PimpleTool)->getPosition(),
+              spa::toolEntry(Tool::PimpleTool).panelPosition);
     EXPECT_FALSE(icon(Tool::RightEyeMask)->isVisible());
     EXPECT_EQ(inUse(Tool::LeftEyeMask)->getPosition(), (Vec2{888, 96}));
     EXPECT_EQ(inUse(Tool::RightEyeMask)->getPosition(), (Vec2{928, 76}));
@@ -485,7 +486,7 @@ TEST_P(SpaMaskOrderTest, BothMasksInEitherOrderEndTheSpaOnce) {
     const int pulsesBefore = nextPulses();
     placeMask(first);
     // The shared spot in the middle of the icons now picks the mask still due.
-    harness_.touchDown(spa::toolSpec(Tool::LeftEyeMask).panelPosition);
+    harness_.touchDown(spa::toolEntry(Tool::LeftEyeMask).panelPosition);
     EXPECT_EQ(spa_->selectedTool, static_cast<int>(second));
     harness_.touchMove(second == Tool::LeftEyeMask ? spa::kEyeMaskLeftAt : spa::kEyeMaskRightAt);
     release();
@@ -501,7 +502,7 @@ TEST_P(SpaMaskOrderTest, BothMasksInEitherOrderEndTheSpaOnce) {
     EXPECT_FLOAT_EQ(spa_->eyeMaskRight->getPositionY(), 341 - 2000);
     // The hidden tool-10 icon still answers, and changes nothing.
     harness_.audio().clear();
-    harness_.touchDown(spa::toolSpec(Tool::RightEyeMask).panelPosition);
+    harness_.touchDown(spa::toolEntry(Tool::RightEyeMask).panelPosition);
     EXPECT_EQ(spa_->selectedTool, static_cast<int>(Tool::RightEyeMask));
     EXPECT_EQ(effects(kClickSound), 2);
     EXPECT_TRUE(spa_->eyesClosed->isVisible());
@@ -616,11 +617,11 @@ TEST_F(SpaTest, LeavingTheScreenStopsTheShowerLoop) {
 
 TEST_F(SpaTest, TheFirstPanelIsInAndTheRestWaitOffScreen) {
     for (Tool t : {Tool::FaceMask, Tool::Shower, Tool::Towel}) {
-        EXPECT_EQ(icon(t)->getPosition(), spa::toolSpec(t).panelPosition);
+        EXPECT_EQ(icon(t)->getPosition(), spa::toolEntry(t).panelPosition);
     }
     for (int t = static_cast<int>(Tool::Steamer); t <= static_cast<int>(Tool::RightEyeMask); ++t) {
         const Tool tool = static_cast<Tool>(t);
-        EXPECT_EQ(icon(tool)->getPosition(), (spa::toolSpec(tool).panelPosition + Vec2{1200, 0}));
+        EXPECT_EQ(icon(tool)->getPosition(), (spa::toolEntry(tool).panelPosition + Vec2{1200, 0}));
         EXPECT_EQ(icon(tool)->getOpacity(), kOpacityWaiting);
     }
     EXPECT_TRUE(due(Tool::FaceMask));

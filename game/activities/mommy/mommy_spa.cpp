@@ -111,8 +111,8 @@ bool MommySpa::mayPickUp(int index) const {
 }
 
 void MommySpa::pickUp(Tool tool) {
-    const spa::ToolSpec& spec = spa::toolSpec(tool);
-    switch (spec.pickUp) {
+    const spa::ToolEntry& entry = spa::toolEntry(tool);
+    switch (entry.pickUp) {
         case spa::PickUp::GlidingHand:
             showGlidingHand();
             break;
@@ -135,7 +135,7 @@ void MommySpa::pickUp(Tool tool) {
             break;
         case spa::PickUp::EyeArrow:
             if (!isPlaced(eyeMask(tool))) {
-                Spa_hint->ArrowHint(spec.arrowAt, spa::kEyeArrowRotation, 0, spa::kHintScale,
+                Spa_hint->ArrowHint(entry.arrowAt, spa::kEyeArrowRotation, 0, spa::kHintScale,
                                     spa::kHintForever);
             }
             break;
@@ -199,12 +199,12 @@ void MommySpa::onTouchMoved(engine::Touch& touch) {
 }
 
 void MommySpa::placeTool(Tool tool) {
-    const spa::ToolSpec& spec = spa::toolSpec(tool);
+    const spa::ToolEntry& entry = spa::toolEntry(tool);
     inUse(tool)->setVisible(true);
-    inUse(tool)->setPosition(touchPoint + spec.inUseOffset);
-    if (spec.iconHiddenWhileHeld) icon(tool)->setVisible(false);
-    toolHitBox->setPosition(touchPoint + spec.hitBoxOffset);
-    toolHitBox->setScale(spec.hitBoxScale);
+    inUse(tool)->setPosition(touchPoint + entry.inUseOffset);
+    if (entry.iconHiddenWhileHeld) icon(tool)->setVisible(false);
+    toolHitBox->setPosition(touchPoint + entry.hitBoxOffset);
+    toolHitBox->setScale(entry.hitBoxScale);
 }
 
 void MommySpa::spreadMask() {
@@ -326,8 +326,8 @@ void MommySpa::placeEyeMask(engine::Sprite* mask, engine::Sprite* eyeDirt, Tool 
 // ---- step endings ----
 
 void MommySpa::endStep(Tool tool) {
-    const spa::ToolSpec& spec = spa::toolSpec(tool);
-    if (spec.hideHandAtEnd) Spa_hint->HideHand();
+    const spa::ToolEntry& entry = spa::toolEntry(tool);
+    if (entry.hideHandAtEnd) Spa_hint->HideHand();
     switch (tool) {
         case Tool::FaceMask:
             faceDirt->setVisible(false);
@@ -357,8 +357,8 @@ void MommySpa::endStep(Tool tool) {
         default:
             break;
     }
-    if (spec.dropsAtEnd == spa::Drops::Wet) setDropOpacity(kOpacityDue);
-    if (spec.dropsAtEnd == spa::Drops::Dry) setDropOpacity(0);
+    if (entry.dropsAtEnd == spa::Drops::Wet) setDropOpacity(kOpacityDue);
+    if (entry.dropsAtEnd == spa::Drops::Dry) setDropOpacity(0);
 
     const Tool following[] = {static_cast<Tool>(static_cast<int>(tool) + 1)};
     if (tool == Tool::EyebrowTool) {
@@ -371,7 +371,7 @@ void MommySpa::endStep(Tool tool) {
         stopAllEffects();
     } else {
         finishFeedback();
-        scheduleNextToolEntry(spec);
+        scheduleNextToolEntry(entry);
     }
     selectedTool = 0;
 }
@@ -390,33 +390,33 @@ void MommySpa::applyStrip() {
 
 void MommySpa::peelStrip() {
     finishFeedback();
-    scheduleNextToolEntry(spa::toolSpec(Tool::NoseStrip));
+    scheduleNextToolEntry(spa::toolEntry(Tool::NoseStrip));
 }
 
-void MommySpa::scheduleNextToolEntry(const spa::ToolSpec& spec) {
-    if (spec.nextToolPhase == 0) return;
-    nextToolPhase = spec.nextToolPhase;
-    engine::Director::get().scheduler().scheduleOnce(this, "NextToolEntry", spec.nextToolDelay,
+void MommySpa::scheduleNextToolEntry(const spa::ToolEntry& entry) {
+    if (entry.nextToolPhase == 0) return;
+    nextToolPhase = entry.nextToolPhase;
+    engine::Director::get().scheduler().scheduleOnce(this, "NextToolEntry", entry.nextToolDelay,
                                                      [this] { NextToolEntry(); });
 }
 
 // Only the icon handed the turn is left at full opacity, and only that one can be picked up.
 void MommySpa::handOver(Tool finished, std::span<const Tool> next) {
-    const spa::ToolSpec& spec = spa::toolSpec(finished);
+    const spa::ToolEntry& entry = spa::toolEntry(finished);
     icon(finished)->setOpacity(kOpacityWaiting);
     for (Tool tool : next) {
         icon(tool)->setOpacity(kOpacityDue);
         startPulse(icon(tool));
-        if (!spa::toolSpec(tool).iconShownAtRest) icon(tool)->setVisible(false);
+        if (!spa::toolEntry(tool).iconShownAtRest) icon(tool)->setVisible(false);
     }
-    if (spec.inUseShownAtRest) {
+    if (entry.inUseShownAtRest) {
         inUse(finished)->setOpacity(kOpacityWaiting);
     } else {
         inUse(finished)->setVisible(false);
     }
     icon(finished)->setVisible(true);
-    icon(finished)->setPosition(spec.panelPosition);
-    inUse(finished)->setPosition(spec.panelPosition);
+    icon(finished)->setPosition(entry.panelPosition);
+    inUse(finished)->setPosition(entry.panelPosition);
 }
 
 void MommySpa::finishFeedback() {
@@ -493,7 +493,7 @@ void MommySpa::releaseTool(Tool tool) {
             Spa_hint->HideHand();
             stopAllEffects();
             inUse(tool)->setVisible(false);
-            icon(tool)->setTexture(spa::toolSpec(tool).iconFile);
+            icon(tool)->setTexture(spa::toolEntry(tool).iconFile);
             break;
         case Tool::PimpleTool:
             for (engine::ParticleSystem* ring : pimpleRings) ring->setVisible(false);
@@ -518,11 +518,11 @@ void MommySpa::releaseTool(Tool tool) {
 
 // The picture jumps back without animation or sound; the work done so far stays.
 void MommySpa::returnToPanel(Tool tool) {
-    const spa::ToolSpec& spec = spa::toolSpec(tool);
-    icon(tool)->setVisible(spec.iconShownAtRest);
-    icon(tool)->setPosition(spec.panelPosition);
-    if (!spec.inUseShownAtRest) inUse(tool)->setVisible(false);
-    inUse(tool)->setPosition(spec.panelPosition + spec.inUseRestOffset);
+    const spa::ToolEntry& entry = spa::toolEntry(tool);
+    icon(tool)->setVisible(entry.iconShownAtRest);
+    icon(tool)->setPosition(entry.panelPosition);
+    if (!entry.inUseShownAtRest) inUse(tool)->setVisible(false);
+    inUse(tool)->setPosition(entry.panelPosition + entry.inUseRestOffset);
 }
 
 // ---- panel ----
@@ -533,7 +533,7 @@ void MommySpa::NextToolEntry() {
     auto moveIcons = [this](Tool first, Tool last, engine::Vec2 shift) {
         for (int t = static_cast<int>(first); t <= static_cast<int>(last); ++t) {
             const Tool tool = static_cast<Tool>(t);
-            icon(tool)->setPosition(spa::toolSpec(tool).panelPosition + shift);
+            icon(tool)->setPosition(spa::toolEntry(tool).panelPosition + shift);
         }
     };
     if (nextToolPhase == 1) {
@@ -545,8 +545,8 @@ void MommySpa::NextToolEntry() {
         moveIcons(Tool::PimpleTool, Tool::RightEyeMask, {});
         for (Tool mask : kEyeMasks) {
             inUse(mask)->setVisible(true);
-            inUse(mask)->setPosition(spa::toolSpec(mask).panelPosition +
-                                     spa::toolSpec(mask).inUseRestOffset);
+            inUse(mask)->setPosition(spa::toolEntry(mask).panelPosition +
+                                     spa::toolEntry(mask).inUseRestOffset);
         }
         icon(Tool::RightEyeMask)->setVisible(false);
     }

@@ -57,7 +57,7 @@ enum class PickUp {
 // What the water drops show once a step is done.
 enum class Drops { Unchanged, Dry, Wet };
 
-struct ToolSpec {
+struct ToolEntry {
     const char* iconFile;
     const char* inUseFile;
     engine::Vec2 panelPosition;
@@ -80,9 +80,9 @@ struct ToolSpec {
     double nextToolDelay;
 };
 
-extern const std::array<ToolSpec, kToolCount> kTools;
+extern const std::array<ToolEntry, kToolCount> kTools;
 
-inline const ToolSpec& toolSpec(Tool tool) {
+inline const ToolEntry& toolEntry(Tool tool) {
     return kTools[static_cast<size_t>(tool) - 1];
 }
 
@@ -265,7 +265,7 @@ class MommySpa : public Activity {
     void endStep(spa::Tool tool);
     void applyStrip();
     void peelStrip();
-    void scheduleNextToolEntry(const spa::ToolSpec& spec);
+    void scheduleNextToolEntry(const spa::ToolEntry& entry);
     void handOver(spa::Tool finished, std::span<const spa::Tool> next);
     void finishFeedback();
     void endActivity();

@@ -15,7 +15,7 @@ namespace spa {
 using engine::Vec2;
 
 // clang-format off
-constexpr std::array<ToolSpec, kToolCount> kTools = {{
+constexpr std::array<ToolEntry, kToolCount> kTools = {{
     // icon, in use, panel, pick-up, arrow at,
     //   in use from finger, hit box from finger, hit box scale, icon hidden while held,
     //   in use at rest from panel, in use shown at rest, icon shown at rest,
@@ -125,8 +125,8 @@ engine::Node* inCopy(MommySpa& spa) {
 struct Element {
     const char* name;
     Kind kind;
-    const char* file = nullptr;                      // "%d" is the copy's number, k + 1
-    const char* spa::ToolSpec::*toolFile = nullptr;  // one file per tool instead
+    const char* file = nullptr;                       // "%d" is the copy's number, k + 1
+    const char* spa::ToolEntry::*toolFile = nullptr;  // one file per tool instead
     Vec2 position = {};
     std::span<const Vec2> positions = {};
     bool atToolPanel = false;  // one copy per tool, at its panel position
@@ -181,10 +181,10 @@ const Element kSpaElements[] = {
      .keep = keep<&MommySpa::pimpleRings>},
     {.name = "toolPanel", .kind = Kind::Sprite, .file = "SpaView_Penal.png", .position = {568, -5},
      .scaleX = 1.5f, .scaleY = 1.0f, .keep = keep<&MommySpa::toolPanel>},
-    {.name = "toolIcons", .kind = Kind::Sprite, .toolFile = &spa::ToolSpec::iconFile,
+    {.name = "toolIcons", .kind = Kind::Sprite, .toolFile = &spa::ToolEntry::iconFile,
      .atToolPanel = true, .shift = {spa::kParkedOffset, 0}, .z = 5, .opacity = kOpacityWaiting,
      .keep = keep<&MommySpa::toolIcons>},
-    {.name = "toolInUse", .kind = Kind::Sprite, .toolFile = &spa::ToolSpec::inUseFile,
+    {.name = "toolInUse", .kind = Kind::Sprite, .toolFile = &spa::ToolEntry::inUseFile,
      .atToolPanel = true, .shift = {spa::kParkedOffset, 0}, .z = 10,
      .keep = keep<&MommySpa::toolInUse>},
     {.name = "showerParticles", .kind = Kind::Particles, .file = "shower_view1_particle 2.plist",
@@ -289,11 +289,11 @@ void MommySpa::buildElements() {
 
 void MommySpa::bringInFirstPanel() {
     for (spa::Tool tool : {spa::Tool::FaceMask, spa::Tool::Shower, spa::Tool::Towel}) {
-        icon(tool)->setPosition(spa::toolSpec(tool).panelPosition);
+        icon(tool)->setPosition(spa::toolEntry(tool).panelPosition);
     }
     icon(spa::Tool::FaceMask)->setOpacity(kOpacityDue);
     startPulse(icon(spa::Tool::FaceMask));
-    inUse(spa::Tool::FaceMask)->setPosition(spa::toolSpec(spa::Tool::FaceMask).panelPosition);
+    inUse(spa::Tool::FaceMask)->setPosition(spa::toolEntry(spa::Tool::FaceMask).panelPosition);
     startPulse(inUse(spa::Tool::FaceMask));
 }
 

@@ -39,21 +39,6 @@ constexpr const char* kShellOpen = "LevelScreen_Object2.png";
 constexpr const char* kShellBubbles = "shellBubble.plist";
 constexpr double kShellPhaseSeconds = 7.0;
 
-// The fish swim back and forth for ever, mirrored on the way back.
-struct FishLoop {
-    const char* file;
-    Vec2 start;
-    Vec2 there;
-    Vec2 back;
-    double legSeconds;
-    bool wiggles;
-};
-constexpr FishLoop kFish[LevelScreen::kFishCount] = {
-    {"Fish1.png", {-100, 139}, {1300, 139}, {-100, 139}, 20, true},
-    {"Fish2.png", {1300, 203}, {-100, 203}, {1300, 203}, 24, true},
-    {"Fish3.png", {1300, 58}, {-100, 58}, {1300, 58}, 20, true},
-    {"Fish4.png", {-100, 461}, {1200, 461}, {-200, 461}, 20, false},
-};
 
 // The strip: its size and content grow with the screen's side gaps.
 constexpr float kStripViewWidth = 1500;
@@ -96,9 +81,6 @@ constexpr Shell kShells[] = {
      &LevelScreen::rightShellBubbles},
 };
 
-std::string indexedName(const char* field, int index) {
-    return std::string(field) + "[" + std::to_string(index) + "]";
-}
 
 }  // namespace
 
@@ -158,18 +140,7 @@ void LevelScreen::addShells() {
     }
 }
 
-void LevelScreen::addFish() {
-    for (int i = 0; i < kFishCount; ++i) {
-        const FishLoop& f = kFish[i];
-        fish[i] = createSprite(this, f.file, {0, 0}, 1, 1, 0);
-        fish[i]->setName(indexedName("fish", i + 1));
-        fish[i]->setPosition(f.start);
-        fish[i]->runAction(engine::repeatForever(
-            engine::seq(engine::moveTo(f.legSeconds, f.there), engine::flipX(true),
-                        engine::moveTo(f.legSeconds, f.back), engine::flipX(false))));
-        if (f.wiggles) fish[i]->runAction(fishWiggle());
-    }
-}
+void LevelScreen::addFish() { addSwimmingFish(this, fish); }
 
 void LevelScreen::addStrip() {
     levelStrip = engine::ScrollView::create();

@@ -7,6 +7,7 @@
 #include "engine/scroll_view.h"
 #include "engine/sprite.h"
 #include "game/core/activity.h"
+#include "game/screens/underwater_scene.h"
 #include "game/overlay/setting_panel.h"
 
 namespace game {
@@ -17,7 +18,6 @@ class LevelScreen : public Activity {
     const char* typeName() const override { return "LevelScreen"; }
 
     static constexpr int kLevelCount = 11;
-    static constexpr int kFishCount = 4;
 
     // Call-back of every thumbnail; acts on the release of a touch on it only.
     void OnButtonClick(engine::Button* sender, engine::TouchEventType type);

@@ -24,21 +24,6 @@ using engine::Vec2;
 
 constexpr const char* kBackdropFile = "MainScreenBG.png";
 
-// The fish swim back and forth for ever, mirrored on the way back.
-struct FishLoop {
-    const char* file;
-    Vec2 start;
-    Vec2 there;
-    Vec2 back;
-    double legSeconds;
-    bool wiggles;
-};
-constexpr FishLoop kFish[MainScreen::kFishCount] = {
-    {"Fish1.png", {-100, 139}, {1300, 139}, {-100, 139}, 20, true},
-    {"Fish2.png", {1300, 203}, {-100, 203}, {1300, 203}, 24, true},
-    {"Fish3.png", {1300, 58}, {-100, 58}, {1300, 58}, 20, true},
-    {"Fish4.png", {-100, 461}, {1200, 461}, {-200, 461}, 20, false},
-};
 
 constexpr const char* kPlayFile = "MainScrenPlay.png";
 constexpr Vec2 kPlayStart{576, -1266};
@@ -100,10 +85,6 @@ constexpr double kGotoNextDelay = 0.5;
 constexpr int kSwitchBusyOpacity = 254;
 constexpr double kSwitchBusySeconds = 0.5;
 
-std::string fishName(int index) {
-    return "fish[" + std::to_string(index + 1) + "]";
-}
-
 Vec2 pinned(const CornerButton& b) {
     const float dx = b.edge == Edge::Left ? -mrXMaxGap : mrXMaxGap;
     return {b.position.x + dx, b.position.y + mrYMaxGap};
@@ -151,18 +132,7 @@ bool MainScreen::init() {
     return true;
 }
 
-void MainScreen::addFish() {
-    for (int i = 0; i < kFishCount; ++i) {
-        const FishLoop& f = kFish[i];
-        fish[i] = createSprite(this, f.file, {0, 0}, 1, 1, 0);
-        fish[i]->setName(fishName(i));
-        fish[i]->setPosition(f.start);
-        fish[i]->runAction(engine::repeatForever(
-            engine::seq(engine::moveTo(f.legSeconds, f.there), engine::flipX(true),
-                        engine::moveTo(f.legSeconds, f.back), engine::flipX(false))));
-        if (f.wiggles) fish[i]->runAction(fishWiggle());
-    }
-}
+void MainScreen::addFish() { addSwimmingFish(this, fish); }
 
 void MainScreen::addButtons() {
     playButton = createSprite(this, kPlayFile, kPlayStart, 1, 1, 0);

@@ -6,6 +6,7 @@
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
 #include "game/core/activity.h"
+#include "game/screens/underwater_scene.h"
 
 namespace game {
 
@@ -14,7 +15,6 @@ class MainScreen : public Activity {
     static engine::Scene* createScene();
     const char* typeName() const override { return "MainScreen"; }
 
-    static constexpr int kFishCount = 4;
     // gateHost's tag: which gated action the parental gate leads to.
     enum GatedLink { kRateLink = 1, kMoreGamesLink = 2, kPrivacyLink = 3 };
 

@@ -10,6 +10,7 @@
 #include "game/core/shared.h"
 #include "game/core/sprite_helpers.h"
 #include "game/screens/main_screen.h"
+#include "game/screens/underwater_scene.h"
 
 namespace game {
 namespace {
@@ -18,7 +19,6 @@ using engine::Vec2;
 
 constexpr const char* kBackdropFile = "SplashScreen_BG.png";
 constexpr Vec2 kBackdropPosition{kCentreX, kCentreY};
-constexpr Vec2 kBubblesPosition{kCentreX, 0};
 
 // The fish cross the screen once and stay off it.
 struct FishCrossing {
@@ -27,15 +27,13 @@ struct FishCrossing {
     Vec2 end;
     bool wiggles;
 };
-constexpr FishCrossing kFish[SplashScreen::kFishCount] = {
+constexpr FishCrossing kFish[kFishCount] = {
     {"Fish1.png", {-100, 139}, {1300, 139}, true},
     {"Fish2.png", {1300, 203}, {-100, 203}, true},
     {"Fish3.png", {1300, 58}, {-100, 58}, true},
     {"Fish4.png", {-100, 461}, {1300, 461}, false},
 };
 constexpr double kFishCrossSeconds = 20.0;
-constexpr double kWiggleStepSeconds = 0.5;
-constexpr float kWiggleDegrees = 10.0f;
 
 constexpr const char* kTitleSkeletonFile = "Title.json";
 constexpr const char* kTitleAtlasFile = "Title.atlas";
@@ -61,42 +59,7 @@ constexpr double kBarStartDelay = 0.5;
 constexpr double kBarFillSeconds = 7.0;
 constexpr double kBarEndDelay = 0.5;
 
-std::string fishName(int index) {
-    return "fish[" + std::to_string(index + 1) + "]";
-}
-
 }  // namespace
-
-WavingBackdrop addWavingBackdrop(engine::Node* layer, const std::string& file) {
-    WavingBackdrop made;
-    made.backdrop = createSprite(layer, file, kBackdropPosition, 1, 1, 0);
-    made.backdrop->setName("backdrop");
-    made.waveGrid = engine::GridNode::create();
-    made.waveGrid->setName("waveGrid");
-    made.waveGrid->setGridSize(kWaveGridCells, kWaveGridCells);
-    made.waveGrid->setPosition(0, 0);
-    layer->addChild(made.waveGrid);
-    made.wavingBackdrop = createSprite(made.waveGrid, file, kBackdropPosition, 1, 1, 0);
-    made.wavingBackdrop->setName("wavingBackdrop");
-    made.waveGrid->runAction(
-        engine::repeatForever(engine::waves(kWavePeriodSeconds, kWaveGridCells, kWaveGridCells,
-                                            kWaveCount, kWaveAmplitude, true, true)));
-    return made;
-}
-
-void addBubbles(engine::Node* layer) {
-    engine::ParticleSystem* bubbles = engine::ParticleSystem::create(kBubblesParticle);
-    bubbles->setName("bubbles");
-    bubbles->setPosition(kBubblesPosition);
-    layer->addChild(bubbles);
-}
-
-engine::ActionPtr fishWiggle() {
-    return engine::repeatForever(engine::seq(engine::rotateTo(kWiggleStepSeconds, -kWiggleDegrees),
-                                             engine::rotateTo(kWiggleStepSeconds, 0),
-                                             engine::rotateTo(kWiggleStepSeconds, kWiggleDegrees),
-                                             engine::rotateTo(kWiggleStepSeconds, 0)));
-}
 
 engine::Scene* SplashScreen::createScene() {
     return makeScene<SplashScreen>("SplashScreen");
@@ -123,7 +86,7 @@ void SplashScreen::addFish() {
     for (int i = 0; i < kFishCount; ++i) {
         const FishCrossing& f = kFish[i];
         fish[i] = createSprite(this, f.file, {0, 0}, 1, 1, 0);
-        fish[i]->setName(fishName(i));
+        fish[i]->setName(indexedName("fish", i + 1));
         fish[i]->setPosition(f.start);
         fish[i]->runAction(engine::moveTo(kFishCrossSeconds, f.end));
         if (f.wiggles) fish[i]->runAction(fishWiggle());

@@ -10,21 +10,9 @@
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
 #include "game/core/activity.h"
+#include "game/screens/underwater_scene.h"
 
 namespace game {
-
-// The rippling backdrop the splash and the title screen share: a still copy of the image, and
-// a second copy inside a grid node that waves for ever.
-struct WavingBackdrop {
-    engine::Sprite* backdrop = nullptr;
-    engine::GridNode* waveGrid = nullptr;
-    engine::Sprite* wavingBackdrop = nullptr;
-};
-WavingBackdrop addWavingBackdrop(engine::Node* layer, const std::string& file);
-// The rising bubbles at the bottom centre of both screens.
-void addBubbles(engine::Node* layer);
-// The endless wiggle of the swimming fish: -10, 0, 10, 0 degrees, 0.5 s each.
-engine::ActionPtr fishWiggle();
 
 class SplashScreen : public Activity {
   public:
@@ -34,7 +22,6 @@ class SplashScreen : public Activity {
     // The splash screen's tap is "Tap Button New.mp3"; it never plays it itself.
     void Tap_Sound() override;
 
-    static constexpr int kFishCount = 4;
 
   protected:
     bool init() override;

@@ -3,7 +3,11 @@
 
 namespace app {
 
-const char* programName() { return "tovani"; }
-const char* programVersion() { return "0.1.0"; }
+const char* programName() {
+    return "tovani";
+}
+const char* programVersion() {
+    return "0.1.0";
+}
 
 }  // namespace app

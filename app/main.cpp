@@ -1,7 +1,49 @@
-// Tovani Care's entry point: the desktop window, or the headless driver.
-#include <cstdio>
+// Tovani Care's entry point: the desktop window, the headless driver or the asset check.
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
-    std::puts("tovani: engine self-check only");
-    return 0;
+#include "app/app_info.h"
+#include "app/asset_check.h"
+#include "app/demo_script.h"
+#include "app/desktop.h"
+#include "app/headless.h"
+#include "app/options.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const std::optional<app::Options> options = app::parseOptions(args, error);
+    if (!options) {
+        std::cerr << app::programName() << ": " << error << "\n";
+        return 2;
+    }
+    switch (options->mode) {
+        case app::Mode::Help:
+            std::cout << app::usageText();
+            return 0;
+        case app::Mode::Version:
+            std::cout << app::programName() << " " << app::programVersion() << "\n";
+            return 0;
+        case app::Mode::CheckAssets:
+            return app::checkAssets(options->checkAssetsDir.empty() ? app::assetDirFor(*options)
+                                                                    : options->checkAssetsDir,
+                                    std::cout);
+        case app::Mode::Headless:
+            return app::runHeadless(*options);
+        case app::Mode::Window:
+            break;
+    }
+    if (const std::optional<int> code = app::runDesktop(*options)) return *code;
+
+    // Where no window can open, the demo shows what the game looks like instead.
+    app::Options demo = *options;
+    demo.mode = app::Mode::Headless;
+    demo.demo = true;
+    demo.shotsDir = app::kDemoShotsDir;
+    demo.eventsFile = std::string(app::kDemoShotsDir) + "/events.jsonl";
+    std::cerr << app::programName()
+              << ": no display; playing the headless demo instead (screenshots in " << demo.shotsDir
+              << ", events in " << demo.eventsFile << ")\n";
+    return app::runHeadless(demo);
 }

@@ -20,8 +20,8 @@ void BM_TweenedNodes(benchmark::State& state) {
         sprite->setPosition({static_cast<float>(i % 1136), static_cast<float>(i % 640)});
         scene->addChild(sprite);
         // Long enough that no tween ends during the measurement.
-        sprite->runAction(engine::together(engine::moveBy(1e6, {100, 50}), engine::scaleTo(1e6, 2.0f),
-                                           engine::fadeTo(1e6, 10)));
+        sprite->runAction(engine::together(engine::moveBy(1e6, {100, 50}),
+                                           engine::scaleTo(1e6, 2.0f), engine::fadeTo(1e6, 10)));
     }
     director.mainLoop(1.0 / 60.0);  // the first step of every action
     for (auto _ : state) director.mainLoop(1.0 / 60.0);

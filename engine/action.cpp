@@ -43,34 +43,43 @@ double InstantAction::step(double dt) {
 
 namespace {
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 // ---- interval actions ----
 
 class MoveTo : public IntervalAction {
-public:
+  public:
     MoveTo(double d, Vec2 to) : IntervalAction(d), to_(to) {}
-    void start(Node* t) override { IntervalAction::start(t); from_ = t->getPosition(); }
+    void start(Node* t) override {
+        IntervalAction::start(t);
+        from_ = t->getPosition();
+    }
     void update(float t) override {
-        target_->setPosition(t == 1.0f ? to_ : Vec2{lerp(from_.x, to_.x, t), lerp(from_.y, to_.y, t)});
+        target_->setPosition(t == 1.0f ? to_
+                                       : Vec2{lerp(from_.x, to_.x, t), lerp(from_.y, to_.y, t)});
     }
 
-protected:
+  protected:
     Vec2 from_, to_;
 };
 
 class MoveBy : public IntervalAction {
-public:
+  public:
     MoveBy(double d, Vec2 delta) : IntervalAction(d), delta_(delta) {}
-    void start(Node* t) override { IntervalAction::start(t); from_ = t->getPosition(); }
+    void start(Node* t) override {
+        IntervalAction::start(t);
+        from_ = t->getPosition();
+    }
     void update(float t) override { target_->setPosition(from_ + delta_ * t); }
 
-private:
+  private:
     Vec2 from_, delta_;
 };
 
 class ScaleTo : public IntervalAction {
-public:
+  public:
     ScaleTo(double d, float sx, float sy, bool relative)
         : IntervalAction(d), endX_(sx), endY_(sy), relative_(relative) {}
     void start(Node* t) override {
@@ -88,15 +97,16 @@ public:
         }
     }
 
-private:
+  private:
     float endX_, endY_;
     bool relative_;
     float fromX_ = 1, fromY_ = 1, toX_ = 1, toY_ = 1;
 };
 
 class RotateTo : public IntervalAction {
-public:
-    RotateTo(double d, float angle, bool relative) : IntervalAction(d), angle_(angle), relative_(relative) {}
+  public:
+    RotateTo(double d, float angle, bool relative)
+        : IntervalAction(d), angle_(angle), relative_(relative) {}
     void start(Node* t) override {
         IntervalAction::start(t);
         from_ = t->getRotation();
@@ -104,16 +114,19 @@ public:
     }
     void update(float t) override { target_->setRotation(t == 1.0f ? to_ : lerp(from_, to_, t)); }
 
-private:
+  private:
     float angle_;
     bool relative_;
     float from_ = 0, to_ = 0;
 };
 
 class FadeTo : public IntervalAction {
-public:
+  public:
     FadeTo(double d, int to) : IntervalAction(d), to_(to) {}
-    void start(Node* t) override { IntervalAction::start(t); from_ = t->getOpacity(); }
+    void start(Node* t) override {
+        IntervalAction::start(t);
+        from_ = t->getOpacity();
+    }
     void update(float t) override {
         if (t == 1.0f) {
             target_->setOpacity(to_);
@@ -122,15 +135,19 @@ public:
         }
     }
 
-private:
+  private:
     int to_;
     int from_ = 255;
 };
 
 class JumpBy : public IntervalAction {
-public:
+  public:
     JumpBy(double d, Vec2 delta, float height, int jumps, bool absolute)
-        : IntervalAction(d), delta_(delta), height_(height), jumps_(std::max(jumps, 0)), absolute_(absolute) {}
+        : IntervalAction(d),
+          delta_(delta),
+          height_(height),
+          jumps_(std::max(jumps, 0)),
+          absolute_(absolute) {}
     void start(Node* t) override {
         IntervalAction::start(t);
         from_ = t->getPosition();
@@ -146,7 +163,7 @@ public:
         target_->setPosition({from_.x + move_.x * t, from_.y + move_.y * t + hop});
     }
 
-private:
+  private:
     Vec2 delta_;
     float height_;
     int jumps_;
@@ -155,7 +172,7 @@ private:
 };
 
 class Blink : public IntervalAction {
-public:
+  public:
     Blink(double d, int times) : IntervalAction(d), times_(std::max(times, 1)) {}
     void start(Node* t) override {
         IntervalAction::start(t);
@@ -174,13 +191,13 @@ public:
         if (target_) target_->setVisible(original_);
     }
 
-private:
+  private:
     int times_;
     bool original_ = true;
 };
 
 class Delay : public IntervalAction {
-public:
+  public:
     explicit Delay(double d) : IntervalAction(d) {}
     void update(float) override {}
 };
@@ -188,33 +205,33 @@ public:
 // ---- instants ----
 
 class Place : public InstantAction {
-public:
+  public:
     explicit Place(Vec2 p) : p_(p) {}
     void execute() override { target_->setPosition(p_); }
 
-private:
+  private:
     Vec2 p_;
 };
 
 class SetVisible : public InstantAction {
-public:
+  public:
     explicit SetVisible(int mode) : mode_(mode) {}
     void execute() override {
         target_->setVisible(mode_ == 2 ? !target_->isVisible() : mode_ == 1);
     }
 
-private:
+  private:
     int mode_;  // 0 hide, 1 show, 2 toggle
 };
 
 class Call : public InstantAction {
-public:
+  public:
     explicit Call(std::function<void()> fn) : fn_(std::move(fn)) {}
     void execute() override {
         if (fn_) fn_();
     }
 
-private:
+  private:
     std::function<void()> fn_;
 };
 
@@ -227,7 +244,7 @@ void startChild(Action& parent, Action& child, Node* target, const bool* cancel)
 }
 
 class Sequence : public Action {
-public:
+  public:
     explicit Sequence(std::vector<ActionPtr> list) : list_(std::move(list)) {
         std::erase(list_, nullptr);
         for (const auto& a : list_) duration_ += a->duration();
@@ -260,7 +277,7 @@ public:
     }
     double duration() const override { return duration_; }
 
-private:
+  private:
     std::vector<ActionPtr> list_;
     size_t index_ = 0;
     bool childStarted_ = false;
@@ -268,7 +285,7 @@ private:
 };
 
 class Spawn : public Action {
-public:
+  public:
     explicit Spawn(std::vector<ActionPtr> list) : list_(std::move(list)) {
         std::erase(list_, nullptr);
         for (const auto& a : list_) duration_ = std::max(duration_, a->duration());
@@ -299,7 +316,7 @@ public:
     }
     double duration() const override { return duration_; }
 
-private:
+  private:
     std::vector<ActionPtr> list_;
     double elapsed_ = 0;
     double duration_ = 0;
@@ -310,7 +327,7 @@ private:
 constexpr uint64_t kMaxInstantRoundsPerStep = 100000;
 
 class Repeat : public Action {
-public:
+  public:
     Repeat(ActionPtr inner, uint32_t times, bool forever)
         : inner_(std::move(inner)), times_(times), forever_(forever) {}
     void start(Node* t) override {
@@ -349,7 +366,7 @@ public:
         return forever_ ? 1e300 : inner_->duration() * static_cast<double>(times_);
     }
 
-private:
+  private:
     ActionPtr inner_;
     uint32_t times_;
     bool forever_;
@@ -358,7 +375,7 @@ private:
 };
 
 class Targeted : public Action {
-public:
+  public:
     Targeted(Node* target, ActionPtr inner) : forced_(target), inner_(std::move(inner)) {}
     void start(Node* t) override {
         Action::start(t);
@@ -378,36 +395,84 @@ public:
     }
     double duration() const override { return inner_ ? inner_->duration() : 0; }
 
-private:
+  private:
     Node* forced_;
     ActionPtr inner_;
 };
 
 }  // namespace
 
-ActionPtr moveTo(double d, Vec2 p) { return std::make_unique<MoveTo>(d, p); }
-ActionPtr moveBy(double d, Vec2 delta) { return std::make_unique<MoveBy>(d, delta); }
-ActionPtr place(Vec2 p) { return std::make_unique<Place>(p); }
-ActionPtr scaleTo(double d, float s) { return std::make_unique<ScaleTo>(d, s, s, false); }
-ActionPtr scaleTo(double d, float sx, float sy) { return std::make_unique<ScaleTo>(d, sx, sy, false); }
-ActionPtr scaleBy(double d, float s) { return std::make_unique<ScaleTo>(d, s, s, true); }
-ActionPtr rotateTo(double d, float deg) { return std::make_unique<RotateTo>(d, deg, false); }
-ActionPtr rotateBy(double d, float deg) { return std::make_unique<RotateTo>(d, deg, true); }
-ActionPtr fadeTo(double d, int opacity) { return std::make_unique<FadeTo>(d, opacity); }
-ActionPtr fadeIn(double d) { return std::make_unique<FadeTo>(d, 255); }
-ActionPtr fadeOut(double d) { return std::make_unique<FadeTo>(d, 0); }
-ActionPtr jumpBy(double d, Vec2 delta, float h, int n) { return std::make_unique<JumpBy>(d, delta, h, n, false); }
-ActionPtr jumpTo(double d, Vec2 p, float h, int n) { return std::make_unique<JumpBy>(d, p, h, n, true); }
-ActionPtr show() { return std::make_unique<SetVisible>(1); }
-ActionPtr hide() { return std::make_unique<SetVisible>(0); }
-ActionPtr toggleVisibility() { return std::make_unique<SetVisible>(2); }
-ActionPtr blink(double d, int times) { return std::make_unique<Blink>(d, times); }
-ActionPtr delay(double d) { return std::make_unique<Delay>(d); }
-ActionPtr call(std::function<void()> fn) { return std::make_unique<Call>(std::move(fn)); }
-ActionPtr repeat(ActionPtr a, uint32_t times) { return std::make_unique<Repeat>(std::move(a), times, false); }
-ActionPtr repeatForever(ActionPtr a) { return std::make_unique<Repeat>(std::move(a), 0, true); }
-ActionPtr targeted(Node* target, ActionPtr a) { return std::make_unique<Targeted>(target, std::move(a)); }
-ActionPtr sequence(std::vector<ActionPtr> list) { return std::make_unique<Sequence>(std::move(list)); }
-ActionPtr spawn(std::vector<ActionPtr> list) { return std::make_unique<Spawn>(std::move(list)); }
+ActionPtr moveTo(double d, Vec2 p) {
+    return std::make_unique<MoveTo>(d, p);
+}
+ActionPtr moveBy(double d, Vec2 delta) {
+    return std::make_unique<MoveBy>(d, delta);
+}
+ActionPtr place(Vec2 p) {
+    return std::make_unique<Place>(p);
+}
+ActionPtr scaleTo(double d, float s) {
+    return std::make_unique<ScaleTo>(d, s, s, false);
+}
+ActionPtr scaleTo(double d, float sx, float sy) {
+    return std::make_unique<ScaleTo>(d, sx, sy, false);
+}
+ActionPtr scaleBy(double d, float s) {
+    return std::make_unique<ScaleTo>(d, s, s, true);
+}
+ActionPtr rotateTo(double d, float deg) {
+    return std::make_unique<RotateTo>(d, deg, false);
+}
+ActionPtr rotateBy(double d, float deg) {
+    return std::make_unique<RotateTo>(d, deg, true);
+}
+ActionPtr fadeTo(double d, int opacity) {
+    return std::make_unique<FadeTo>(d, opacity);
+}
+ActionPtr fadeIn(double d) {
+    return std::make_unique<FadeTo>(d, 255);
+}
+ActionPtr fadeOut(double d) {
+    return std::make_unique<FadeTo>(d, 0);
+}
+ActionPtr jumpBy(double d, Vec2 delta, float h, int n) {
+    return std::make_unique<JumpBy>(d, delta, h, n, false);
+}
+ActionPtr jumpTo(double d, Vec2 p, float h, int n) {
+    return std::make_unique<JumpBy>(d, p, h, n, true);
+}
+ActionPtr show() {
+    return std::make_unique<SetVisible>(1);
+}
+ActionPtr hide() {
+    return std::make_unique<SetVisible>(0);
+}
+ActionPtr toggleVisibility() {
+    return std::make_unique<SetVisible>(2);
+}
+ActionPtr blink(double d, int times) {
+    return std::make_unique<Blink>(d, times);
+}
+ActionPtr delay(double d) {
+    return std::make_unique<Delay>(d);
+}
+ActionPtr call(std::function<void()> fn) {
+    return std::make_unique<Call>(std::move(fn));
+}
+ActionPtr repeat(ActionPtr a, uint32_t times) {
+    return std::make_unique<Repeat>(std::move(a), times, false);
+}
+ActionPtr repeatForever(ActionPtr a) {
+    return std::make_unique<Repeat>(std::move(a), 0, true);
+}
+ActionPtr targeted(Node* target, ActionPtr a) {
+    return std::make_unique<Targeted>(target, std::move(a));
+}
+ActionPtr sequence(std::vector<ActionPtr> list) {
+    return std::make_unique<Sequence>(std::move(list));
+}
+ActionPtr spawn(std::vector<ActionPtr> list) {
+    return std::make_unique<Spawn>(std::move(list));
+}
 
 }  // namespace engine

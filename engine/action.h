@@ -21,7 +21,7 @@ using ActionPtr = std::unique_ptr<Action>;
 // the exact target value. Start values are read when each action itself starts (inside a
 // sequence or repeat, when it is reached).
 class Action {
-public:
+  public:
     virtual ~Action() = default;
 
     // Binds the target and reads start values; called again at the start of each repeat round.
@@ -43,13 +43,13 @@ public:
     bool isCancelled() const { return cancelled_ && *cancelled_; }
     void setCancelFlag(const bool* flag) { cancelled_ = flag; }
 
-protected:
+  protected:
     Node* target_ = nullptr;
     Node* owner_ = nullptr;
     bool done_ = false;
     const bool* cancelled_ = nullptr;
 
-private:
+  private:
     friend class ActionManager;
     bool managerStarted_ = false;
     bool managerStopped_ = false;
@@ -57,7 +57,7 @@ private:
 
 // An action with a duration whose effect is a function of progress t in [0, 1].
 class IntervalAction : public Action {
-public:
+  public:
     explicit IntervalAction(double duration) : duration_(duration < 0 ? 0 : duration) {}
     void start(Node* target) override;
     double step(double dt) override;
@@ -65,14 +65,14 @@ public:
     // Applies progress t (eases may pass values a little outside [0, 1]).
     virtual void update(float t) = 0;
 
-protected:
+  protected:
     double duration_;
     double elapsed_ = 0;
 };
 
 // An action that happens at once when reached.
 class InstantAction : public Action {
-public:
+  public:
     double step(double dt) override;
     double duration() const override { return 0; }
     virtual void execute() = 0;

@@ -15,7 +15,7 @@ class Node;
 // pass wait for the next pass. Actions of a node that is not in the running scene are held.
 // When several actions write the same property of one node, the one started last wins.
 class ActionManager {
-public:
+  public:
     Action* add(Node* target, ActionPtr action);
     void remove(Action* action);
     void removeAllFromTarget(Node* target);
@@ -23,7 +23,7 @@ public:
     void clear();
     size_t size() const { return actions_.size(); }
 
-private:
+  private:
     void finish(Action* action);
 
     std::vector<ActionPtr> actions_;

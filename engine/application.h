@@ -4,7 +4,7 @@
 namespace engine {
 
 class Application {
-public:
+  public:
     virtual ~Application() = default;
     // Runs the start-up sequence and the first scene; false when the app cannot start.
     virtual bool applicationDidFinishLaunching() = 0;

@@ -11,7 +11,7 @@ namespace engine {
 // Volumes are properties of their channel: setting the effects volume changes the effects
 // that are playing and all later ones, and music volume survives a new play call.
 class AudioEngine {
-public:
+  public:
     virtual ~AudioEngine() = default;
 
     virtual void playBackgroundMusic(const std::string& file, bool loop) = 0;

@@ -133,26 +133,48 @@ void Director::enterForeground() {
     skipNextDelta_ = true;
 }
 
-void Director::queueTouchBegan(int id, Vec2 p) { input_.push_back({InputEvent::Began, id, p}); }
-void Director::queueTouchMoved(int id, Vec2 p) { input_.push_back({InputEvent::Moved, id, p}); }
-void Director::queueTouchEnded(int id, Vec2 p) { input_.push_back({InputEvent::Ended, id, p}); }
+void Director::queueTouchBegan(int id, Vec2 p) {
+    input_.push_back({InputEvent::Began, id, p});
+}
+void Director::queueTouchMoved(int id, Vec2 p) {
+    input_.push_back({InputEvent::Moved, id, p});
+}
+void Director::queueTouchEnded(int id, Vec2 p) {
+    input_.push_back({InputEvent::Ended, id, p});
+}
 void Director::queueTouchCancelled(int id, Vec2 p) {
     input_.push_back({InputEvent::Cancelled, id, p});
 }
-void Director::queueKeyReleased(KeyCode key) { input_.push_back({InputEvent::KeyReleased, 0, {}, key}); }
-void Director::queueKeyPressed(KeyCode key) { input_.push_back({InputEvent::KeyPressed, 0, {}, key}); }
+void Director::queueKeyReleased(KeyCode key) {
+    input_.push_back({InputEvent::KeyReleased, 0, {}, key});
+}
+void Director::queueKeyPressed(KeyCode key) {
+    input_.push_back({InputEvent::KeyPressed, 0, {}, key});
+}
 
 void Director::deliverInput() {
     std::deque<InputEvent> events;
     events.swap(input_);
     for (const InputEvent& e : events) {
         switch (e.kind) {
-            case InputEvent::Began: dispatcher_.touchBegan(e.id, e.point, running_); break;
-            case InputEvent::Moved: dispatcher_.touchMoved(e.id, e.point); break;
-            case InputEvent::Ended: dispatcher_.touchEnded(e.id, e.point); break;
-            case InputEvent::Cancelled: dispatcher_.touchCancelled(e.id, e.point); break;
-            case InputEvent::KeyPressed: dispatcher_.keyPressed(e.key); break;
-            case InputEvent::KeyReleased: dispatcher_.keyReleased(e.key); break;
+            case InputEvent::Began:
+                dispatcher_.touchBegan(e.id, e.point, running_);
+                break;
+            case InputEvent::Moved:
+                dispatcher_.touchMoved(e.id, e.point);
+                break;
+            case InputEvent::Ended:
+                dispatcher_.touchEnded(e.id, e.point);
+                break;
+            case InputEvent::Cancelled:
+                dispatcher_.touchCancelled(e.id, e.point);
+                break;
+            case InputEvent::KeyPressed:
+                dispatcher_.keyPressed(e.key);
+                break;
+            case InputEvent::KeyReleased:
+                dispatcher_.keyReleased(e.key);
+                break;
         }
     }
 }

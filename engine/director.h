@@ -43,7 +43,7 @@ struct SceneEvent {
 // either scene; the game's own input switch keeps its value and applies afterwards. A change
 // requested during a fade waits for the fade to end.
 class Director {
-public:
+  public:
     static Director& get();
 
     // Frees every scene and node, clears timers, actions and listeners: a new process, for tests.
@@ -75,7 +75,9 @@ public:
     Scene* getOutgoingScene() const { return outgoing_; }
     bool isTransitionRunning() const { return outgoing_ != nullptr; }
     bool isChangePending() const { return !pending_.empty(); }
-    void setSceneObserver(std::function<void(const SceneEvent&)> observer) { observer_ = std::move(observer); }
+    void setSceneObserver(std::function<void(const SceneEvent&)> observer) {
+        observer_ = std::move(observer);
+    }
 
     // --- input (queued, delivered at the start of the next frame) ---
     void queueTouchBegan(int id, Vec2 design);
@@ -106,7 +108,7 @@ public:
     // Largest step taken in one frame; longer gaps (a stall, a debugger) are clamped.
     static constexpr double kMaxFrameDelta = 0.25;
 
-private:
+  private:
     Director() = default;
     struct InputEvent {
         enum Kind { Began, Moved, Ended, Cancelled, KeyPressed, KeyReleased } kind;

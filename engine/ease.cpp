@@ -13,22 +13,37 @@ constexpr float kBackOvershoot = 1.70158f;
 
 using Curve = float (*)(float);
 
-float linear(float t) { return t; }
-float backIn(float t) { return t * t * ((kBackOvershoot + 1) * t - kBackOvershoot); }
+float linear(float t) {
+    return t;
+}
+float backIn(float t) {
+    return t * t * ((kBackOvershoot + 1) * t - kBackOvershoot);
+}
 float backOut(float t) {
     t -= 1;
     return t * t * ((kBackOvershoot + 1) * t + kBackOvershoot) + 1;
 }
-float sineOut(float t) { return std::sin(t * kPi * 0.5f); }
-float sineIn(float t) { return 1 - std::cos(t * kPi * 0.5f); }
-float sineInOut(float t) { return -0.5f * (std::cos(kPi * t) - 1); }
-float quadOut(float t) { return -t * (t - 2); }
-float exponentialOut(float t) { return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t); }
+float sineOut(float t) {
+    return std::sin(t * kPi * 0.5f);
+}
+float sineIn(float t) {
+    return 1 - std::cos(t * kPi * 0.5f);
+}
+float sineInOut(float t) {
+    return -0.5f * (std::cos(kPi * t) - 1);
+}
+float quadOut(float t) {
+    return -t * (t - 2);
+}
+float exponentialOut(float t) {
+    return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
+}
 
-constexpr Curve kCurves[] = {linear, backIn, backOut, sineOut, sineIn, sineInOut, quadOut, exponentialOut};
+constexpr Curve kCurves[] = {linear, backIn,    backOut, sineOut,
+                             sineIn, sineInOut, quadOut, exponentialOut};
 
 class Eased : public IntervalAction {
-public:
+  public:
     Eased(Ease curve, std::unique_ptr<IntervalAction> inner)
         : IntervalAction(inner ? inner->duration() : 0), curve_(curve), inner_(std::move(inner)) {}
     void start(Node* t) override {
@@ -45,7 +60,7 @@ public:
         if (inner_) inner_->stop();
     }
 
-private:
+  private:
     Ease curve_;
     std::unique_ptr<IntervalAction> inner_;
 };

@@ -16,8 +16,14 @@ float applyEase(Ease curve, float t);
 ActionPtr eased(Ease curve, std::unique_ptr<IntervalAction> inner);
 ActionPtr eased(Ease curve, ActionPtr inner);  // inner must be an IntervalAction
 
-inline ActionPtr easeBackOut(ActionPtr inner) { return eased(Ease::BackOut, std::move(inner)); }
-inline ActionPtr easeBackIn(ActionPtr inner) { return eased(Ease::BackIn, std::move(inner)); }
-inline ActionPtr easeSineOut(ActionPtr inner) { return eased(Ease::SineOut, std::move(inner)); }
+inline ActionPtr easeBackOut(ActionPtr inner) {
+    return eased(Ease::BackOut, std::move(inner));
+}
+inline ActionPtr easeBackIn(ActionPtr inner) {
+    return eased(Ease::BackIn, std::move(inner));
+}
+inline ActionPtr easeSineOut(ActionPtr inner) {
+    return eased(Ease::SineOut, std::move(inner));
+}
 
 }  // namespace engine

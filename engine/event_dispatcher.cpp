@@ -67,7 +67,9 @@ void EventDispatcher::purge() {
     std::erase_if(keys_, [](const auto& e) { return e->dead; });
 }
 
-void EventDispatcher::setBlocked(bool blocked) { blocked_ = blocked; }
+void EventDispatcher::setBlocked(bool blocked) {
+    blocked_ = blocked;
+}
 
 void EventDispatcher::collectSceneGraph(Node* node, std::vector<TouchEntry*>& out,
                                         const std::vector<TouchEntry*>& byOwner) {
@@ -92,9 +94,12 @@ std::vector<EventDispatcher::TouchEntry*> EventDispatcher::listenersInOrder(Node
     std::vector<TouchEntry*> sceneGraph, fixedLow, fixedHigh, out;
     for (auto& e : touch_) {
         if (e->dead) continue;
-        if (e->fixedPriority < 0) fixedLow.push_back(e.get());
-        else if (e->fixedPriority > 0) fixedHigh.push_back(e.get());
-        else sceneGraph.push_back(e.get());
+        if (e->fixedPriority < 0)
+            fixedLow.push_back(e.get());
+        else if (e->fixedPriority > 0)
+            fixedHigh.push_back(e.get());
+        else
+            sceneGraph.push_back(e.get());
     }
     auto byPriority = [](TouchEntry* a, TouchEntry* b) {
         return a->fixedPriority != b->fixedPriority ? a->fixedPriority < b->fixedPriority
@@ -156,9 +161,15 @@ void EventDispatcher::deliver(int id, Vec2 world, int phase) {
     purge();
 }
 
-void EventDispatcher::touchMoved(int id, Vec2 world) { deliver(id, world, 0); }
-void EventDispatcher::touchEnded(int id, Vec2 world) { deliver(id, world, 1); }
-void EventDispatcher::touchCancelled(int id, Vec2 world) { deliver(id, world, 2); }
+void EventDispatcher::touchMoved(int id, Vec2 world) {
+    deliver(id, world, 0);
+}
+void EventDispatcher::touchEnded(int id, Vec2 world) {
+    deliver(id, world, 1);
+}
+void EventDispatcher::touchCancelled(int id, Vec2 world) {
+    deliver(id, world, 2);
+}
 
 void EventDispatcher::deliverKey(KeyCode key, bool pressed) {
     if (!acceptsInput()) return;
@@ -175,8 +186,12 @@ void EventDispatcher::deliverKey(KeyCode key, bool pressed) {
     purge();
 }
 
-void EventDispatcher::keyPressed(KeyCode key) { deliverKey(key, true); }
-void EventDispatcher::keyReleased(KeyCode key) { deliverKey(key, false); }
+void EventDispatcher::keyPressed(KeyCode key) {
+    deliverKey(key, true);
+}
+void EventDispatcher::keyReleased(KeyCode key) {
+    deliverKey(key, false);
+}
 
 void EventDispatcher::clear() {
     touch_.clear();

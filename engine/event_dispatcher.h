@@ -2,8 +2,8 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/math.h"
@@ -14,7 +14,7 @@ class Node;
 
 struct Touch {
     int id = 0;
-    Vec2 location;          // world design points
+    Vec2 location;  // world design points
     Vec2 previousLocation;
     Vec2 startLocation;
     Vec2 getLocation() const { return location; }
@@ -52,7 +52,7 @@ struct KeyListener {
 // Only one finger is followed at a time: other touches are ignored until it ends.
 // Keys are not claimed: every key listener of the running scene hears every key.
 class EventDispatcher {
-public:
+  public:
     TouchListener* addTouchListener(Node* owner, TouchListener listener);
     TouchListener* addFixedPriorityTouchListener(int priority, TouchListener listener,
                                                  Node* owner = nullptr);
@@ -79,7 +79,7 @@ public:
     size_t touchListenerCount() const;
     bool hasActiveTouch() const { return active_.has_value(); }
 
-private:
+  private:
     struct TouchEntry {
         Node* owner = nullptr;
         int fixedPriority = 0;  // 0 = scene-graph priority

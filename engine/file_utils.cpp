@@ -9,9 +9,13 @@
 namespace engine {
 namespace fs = std::filesystem;
 
-void FileUtils::setAssetRoot(std::string root) { assetRoot_ = std::move(root); }
+void FileUtils::setAssetRoot(std::string root) {
+    assetRoot_ = std::move(root);
+}
 
-void FileUtils::setSearchPaths(std::vector<std::string> paths) { searchPaths_ = std::move(paths); }
+void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+    searchPaths_ = std::move(paths);
+}
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     if (front) {

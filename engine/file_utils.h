@@ -9,7 +9,7 @@ namespace engine {
 // Assets are looked up by bare name on a list of search paths, each relative to the asset
 // root (or absolute). The first path that holds the file wins.
 class FileUtils {
-public:
+  public:
     void setAssetRoot(std::string root);
     const std::string& assetRoot() const { return assetRoot_; }
 
@@ -28,7 +28,7 @@ public:
 
     static bool readFile(const std::string& path, std::string& out);
 
-private:
+  private:
     std::string resolve(const std::string& searchPath) const;
 
     std::string assetRoot_ = ".";

@@ -5,7 +5,7 @@ namespace engine {
 namespace {
 
 class NullHost : public Host {
-public:
+  public:
     void openUrl(const std::string&) override {}
     void openMoreGames() override {}
     void saveImageToGallery(const std::string&) override {}
@@ -24,6 +24,8 @@ Host& host() {
     return installed() ? *installed() : nullHost;
 }
 
-void setHost(Host* h) { installed() = h; }
+void setHost(Host* h) {
+    installed() = h;
+}
 
 }  // namespace engine

@@ -10,7 +10,7 @@ enum class Link { StorePage, PrivacyPolicy, MoreGames };
 
 // Each call is synchronous, reports nothing and never fails the game.
 class Host {
-public:
+  public:
     virtual ~Host() = default;
     virtual void openUrl(const std::string& url) = 0;
     virtual void openMoreGames() = 0;

@@ -19,8 +19,16 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+    Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
 
     float length() const { return std::sqrt(x * x + y * y); }
@@ -88,8 +96,8 @@ struct Affine {
 
     // The transform that applies `inner` first, then this one.
     constexpr Affine operator*(const Affine& inner) const {
-        return {a * inner.a + c * inner.b,      b * inner.a + d * inner.b,
-                a * inner.c + c * inner.d,      b * inner.c + d * inner.d,
+        return {a * inner.a + c * inner.b,        b * inner.a + d * inner.b,
+                a * inner.c + c * inner.d,        b * inner.c + d * inner.d,
                 a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
     }
 
@@ -97,7 +105,8 @@ struct Affine {
         const float det = a * d - b * c;
         if (det == 0) return {0, 0, 0, 0, 0, 0};
         const float inv = 1.0f / det;
-        return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
+        return {
+            d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
     }
 
     // The axis-aligned box around the transformed rectangle.
@@ -106,14 +115,18 @@ struct Affine {
                            apply({r.minX(), r.maxY()}), apply({r.maxX(), r.maxY()})};
         float lx = p[0].x, hx = p[0].x, ly = p[0].y, hy = p[0].y;
         for (const Vec2& q : p) {
-            lx = std::min(lx, q.x); hx = std::max(hx, q.x);
-            ly = std::min(ly, q.y); hy = std::max(hy, q.y);
+            lx = std::min(lx, q.x);
+            hx = std::max(hx, q.x);
+            ly = std::min(ly, q.y);
+            hy = std::max(hy, q.y);
         }
         return {lx, ly, hx - lx, hy - ly};
     }
 };
 
 constexpr float kPi = 3.14159265358979323846f;
-inline float degreesToRadians(float deg) { return deg * kPi / 180.0f; }
+inline float degreesToRadians(float deg) {
+    return deg * kPi / 180.0f;
+}
 
 }  // namespace engine

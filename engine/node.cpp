@@ -29,7 +29,9 @@ Node::~Node() {
     children_.clear();
 }
 
-void Node::adoptIntoPool() { nodePool().add(this); }
+void Node::adoptIntoPool() {
+    nodePool().add(this);
+}
 
 void Node::insertChild(Node* child, int z) {
     child->localZ_ = z;
@@ -142,7 +144,9 @@ Rect Node::getWorldBoundingBox() const {
     return getNodeToWorldTransform().applyToRect({0, 0, contentSize_.width, contentSize_.height});
 }
 
-void Node::setOpacity(int opacity) { opacity_ = static_cast<uint8_t>(std::clamp(opacity, 0, 255)); }
+void Node::setOpacity(int opacity) {
+    opacity_ = static_cast<uint8_t>(std::clamp(opacity, 0, 255));
+}
 
 Action* Node::runAction(ActionPtr action) {
     return Director::get().actionManager().add(this, std::move(action));
@@ -154,7 +158,9 @@ void Node::stopAction(Action* action) {
     }
 }
 
-void Node::stopAllActions() { Director::get().actionManager().removeAllFromTarget(this); }
+void Node::stopAllActions() {
+    Director::get().actionManager().removeAllFromTarget(this);
+}
 
 void Node::scheduleUpdate() {
     updateScheduled_ = true;
@@ -196,7 +202,8 @@ void Node::cleanup() {
 
 Color4B Node::drawColor(const DrawState& state) const {
     const auto mul = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); };
-    return {mul(color_.r, state.color.r), mul(color_.g, state.color.g), mul(color_.b, state.color.b),
+    return {mul(color_.r, state.color.r), mul(color_.g, state.color.g),
+            mul(color_.b, state.color.b),
             static_cast<uint8_t>(std::lround(opacity_ * state.opacity))};
 }
 
@@ -204,7 +211,9 @@ DrawState Node::childState(const DrawState& state) const {
     DrawState out = state;
     if (cascadeOpacity_) out.opacity = state.opacity * (opacity_ / 255.0f);
     if (cascadeColor_) {
-        const auto mul = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); };
+        const auto mul = [](uint8_t a, uint8_t b) {
+            return static_cast<uint8_t>((a * b + 127) / 255);
+        };
         out.color = {mul(color_.r, state.color.r), mul(color_.g, state.color.g),
                      mul(color_.b, state.color.b)};
     }

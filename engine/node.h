@@ -30,7 +30,7 @@ struct DrawState {
 // point placed at `position`, except for nodes that ignore the anchor for placement (layers,
 // scenes), whose position is their lower-left corner. Rotation is in degrees, clockwise.
 class Node {
-public:
+  public:
     Node();
     virtual ~Node();
     Node(const Node&) = delete;
@@ -80,8 +80,14 @@ public:
     Vec2 getAnchorPoint() const { return anchor_; }
     virtual void setContentSize(Size s) { contentSize_ = s; }
     Size getContentSize() const { return contentSize_; }
-    void setScale(float s) { scaleX_ = s; scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScale(float s) {
+        scaleX_ = s;
+        scaleY_ = s;
+    }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+    }
     void setScaleX(float s) { scaleX_ = s; }
     void setScaleY(float s) { scaleY_ = s; }
     // The uniform scale; meaningful when x and y agree (it reads the x scale).
@@ -146,7 +152,10 @@ public:
     // them hidden, at scale 0, or clipping the point away).
     bool isHittableThroughAncestors(Vec2 world) const;
     // A clipping ancestor answers false for points outside its view.
-    virtual bool allowsTouchAt(Vec2 world) const { (void)world; return true; }
+    virtual bool allowsTouchAt(Vec2 world) const {
+        (void)world;
+        return true;
+    }
 
     // Colour of this node for drawing, with the parent state's multipliers applied.
     Color4B drawColor(const DrawState& state) const;
@@ -158,7 +167,7 @@ public:
     void markHasListeners() { hasListeners_ = true; }
     void adoptIntoPool();
 
-private:
+  private:
     friend class NodePool;
     void insertChild(Node* child, int z);
 
@@ -192,14 +201,14 @@ private:
 
 // Nodes that nobody owns yet, and removed nodes waiting for the end of the frame.
 class NodePool {
-public:
+  public:
     void add(Node* node);
     void release(Node* node);
     // Frees every node still in the pool.
     void drain();
     size_t size() const { return nodes_.size(); }
 
-private:
+  private:
     std::vector<Node*> nodes_;
 };
 

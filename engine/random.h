@@ -9,7 +9,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     explicit Random(uint32_t seed = 5489u) : engine_(seed) {}
 
     void seed(uint32_t s) { engine_.seed(s); }
@@ -31,7 +31,7 @@ public:
         }
     }
 
-private:
+  private:
     std::mt19937 engine_;
 };
 

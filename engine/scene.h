@@ -8,7 +8,7 @@ namespace engine {
 // The root node the director runs. Its name is the screen's class name, for the log and the
 // driver's event stream.
 class Scene : public Node {
-public:
+  public:
     Scene();
     const char* typeName() const override { return "Scene"; }
 };
@@ -16,7 +16,7 @@ public:
 // A layer covers the design area (content size = the window size). Its position is its
 // lower-left corner; it scales and rotates about its centre.
 class Layer : public Node {
-public:
+  public:
     Layer();
     const char* typeName() const override { return "Layer"; }
 };

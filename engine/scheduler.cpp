@@ -90,7 +90,8 @@ void Scheduler::updateTimers(double dt) {
         if (t->elapsed + kTimeEpsilon < t->interval) continue;
         if (t->repeat) {
             t->elapsed -= t->interval;
-            if (t->elapsed + kTimeEpsilon >= t->interval) t->elapsed = std::fmod(t->elapsed, t->interval);
+            if (t->elapsed + kTimeEpsilon >= t->interval)
+                t->elapsed = std::fmod(t->elapsed, t->interval);
         } else {
             t->dead = true;
         }
@@ -120,8 +121,8 @@ void Scheduler::clear() {
 }
 
 size_t Scheduler::timerCount() const {
-    return static_cast<size_t>(std::count_if(timers_.begin(), timers_.end(),
-                                             [](const auto& t) { return !t->dead; }));
+    return static_cast<size_t>(
+        std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return !t->dead; }));
 }
 
 }  // namespace engine

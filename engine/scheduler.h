@@ -20,7 +20,7 @@ enum class Reschedule { Keep, Restart };
 // action's, so a 0.5 s timer and a 0.5 s delay end in the same frame. A repeating timer keeps
 // its overshoot (it stays on its grid) and fires at most once per frame.
 class Scheduler {
-public:
+  public:
     void scheduleOnce(Node* target, const std::string& key, double delay,
                       std::function<void()> callback, Reschedule policy = Reschedule::Keep);
     // Calls `callback` every `interval` seconds, the first time one interval from now.
@@ -38,7 +38,7 @@ public:
     void clear();
     size_t timerCount() const;
 
-private:
+  private:
     struct Timer {
         Node* target = nullptr;
         std::string key;

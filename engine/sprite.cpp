@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+Sprite::Sprite() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
 Sprite* Sprite::create(const std::string& file) {
     Sprite* s = Node::create<Sprite>();
@@ -49,7 +51,8 @@ void Sprite::setTexture(TexturePtr texture) {
     texture_ = std::move(texture);
     file_ = texture_ ? texture_->key() : std::string();
     if (texture_) {
-        setTextureRect({0, 0, static_cast<float>(texture_->width()), static_cast<float>(texture_->height())});
+        setTextureRect(
+            {0, 0, static_cast<float>(texture_->width()), static_cast<float>(texture_->height())});
     } else {
         setTextureRect({});
     }
@@ -71,20 +74,21 @@ void Sprite::draw(Renderer& renderer, const Affine& world, const DrawState& stat
 namespace {
 
 class FlipX : public InstantAction {
-public:
+  public:
     explicit FlipX(bool flipped) : flipped_(flipped) {}
     void execute() override {
         if (auto* s = dynamic_cast<Sprite*>(target_)) s->setFlippedX(flipped_);
     }
 
-private:
+  private:
     bool flipped_;
 };
 
 class Animate : public IntervalAction {
-public:
+  public:
     Animate(std::vector<std::string> frames, double delayPerFrame)
-        : IntervalAction(delayPerFrame * static_cast<double>(frames.size())), frames_(std::move(frames)) {}
+        : IntervalAction(delayPerFrame * static_cast<double>(frames.size())),
+          frames_(std::move(frames)) {}
     void start(Node* t) override {
         IntervalAction::start(t);
         shown_ = -1;
@@ -103,14 +107,16 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<std::string> frames_;
     int shown_ = -1;
 };
 
 }  // namespace
 
-ActionPtr flipX(bool flipped) { return std::make_unique<FlipX>(flipped); }
+ActionPtr flipX(bool flipped) {
+    return std::make_unique<FlipX>(flipped);
+}
 ActionPtr animate(std::vector<std::string> frames, double delayPerFrame) {
     return std::make_unique<Animate>(std::move(frames), delayPerFrame);
 }

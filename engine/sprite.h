@@ -14,7 +14,7 @@ namespace engine {
 // A sprite whose image is missing is an empty sprite (content size 0, logged once per file
 // by the texture cache), never a null: the game never checks.
 class Sprite : public Node {
-public:
+  public:
     Sprite();
     static Sprite* create(const std::string& file);
     // The sprite cut to `rect` (pixels of the image, origin at its top-left).
@@ -44,7 +44,7 @@ public:
 
     void draw(Renderer& renderer, const Affine& world, const DrawState& state) override;
 
-private:
+  private:
     TexturePtr texture_;
     Rect textureRect_;
     std::string file_;

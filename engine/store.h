@@ -12,7 +12,7 @@ namespace engine {
 // any moment leaves either the old or the new file. A corrupt or truncated file is logged,
 // kept aside as "<file>.corrupt", and read as empty. Absent keys read as false / 0.
 class SettingsStore {
-public:
+  public:
     SettingsStore() = default;
     explicit SettingsStore(std::string filePath) { open(std::move(filePath)); }
 
@@ -33,7 +33,7 @@ public:
     using WriteObserver = std::function<void(const std::string& key, const std::string& value)>;
     void setWriteObserver(WriteObserver observer) { writeObserver_ = std::move(observer); }
 
-private:
+  private:
     std::string path_;
     std::map<std::string, std::string> values_;
     WriteObserver writeObserver_;

@@ -88,7 +88,9 @@ void TextureCache::removeUnusedTextures() {
     std::erase_if(textures_, [](const auto& kv) { return kv.second.use_count() == 1; });
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
 
 TextureCache& textureCache() {
     static TextureCache cache;

@@ -12,7 +12,7 @@ namespace engine {
 // An RGBA8 image. The size is known at once; the pixels of a file-backed texture are
 // decoded the first time somebody (the renderer) asks for them.
 class Texture {
-public:
+  public:
     Texture(std::string path, int width, int height);
     Texture(std::string key, int width, int height, std::vector<uint8_t> rgba);
 
@@ -28,7 +28,7 @@ public:
     const std::vector<uint8_t>& pixels() const;
     void replacePixels(int width, int height, std::vector<uint8_t> rgba);
 
-private:
+  private:
     std::string key_;
     std::string path_;
     int width_ = 0;
@@ -44,7 +44,7 @@ using TexturePtr = std::shared_ptr<Texture>;
 // Textures by file name. A texture stays alive while any sprite uses it, whatever the cache
 // drops: removing unused or all textures never invalidates what is on screen.
 class TextureCache {
-public:
+  public:
     // The texture of an image found on the search paths, or null (logged once per name).
     TexturePtr addImage(const std::string& name);
     // A texture made from pixels in memory, cached under `key`.
@@ -55,7 +55,7 @@ public:
     void removeAllTextures();
     size_t size() const { return textures_.size(); }
 
-private:
+  private:
     std::unordered_map<std::string, TexturePtr> textures_;
     std::unordered_map<std::string, bool> reportedMissing_;
 };

@@ -5,7 +5,7 @@ namespace engine {
 namespace {
 
 class SilentAudio : public AudioEngine {
-public:
+  public:
     void playBackgroundMusic(const std::string&, bool) override {}
     void stopBackgroundMusic(bool) override {}
     void setBackgroundMusicVolume(float v) override { music_ = v; }
@@ -17,7 +17,7 @@ public:
     float getEffectsVolume() const override { return effects_; }
     void end() override {}
 
-private:
+  private:
     float music_ = 1.0f, effects_ = 1.0f;
     uint32_t next_ = 1;
 };
@@ -34,8 +34,12 @@ AudioEngine*& installed() {
 
 }  // namespace
 
-AudioEngine& audio() { return installed() ? *installed() : silent(); }
-void setAudioEngine(AudioEngine* engine) { installed() = engine; }
+AudioEngine& audio() {
+    return installed() ? *installed() : silent();
+}
+void setAudioEngine(AudioEngine* engine) {
+    installed() = engine;
+}
 
 void RecordingAudio::record(AudioCall call) {
     call.time = clock_ ? clock_() : 0.0;

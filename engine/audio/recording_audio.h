@@ -12,17 +12,17 @@
 namespace engine {
 
 struct AudioCall {
-    double time = 0;       // from the clock given to the recorder
-    std::string op;        // playMusic, stopMusic, musicVolume, playEffect, stopEffect,
-                           // stopAllEffects, effectsVolume, end
-    std::string file;      // for playMusic and playEffect
-    float value = 0;       // volume, or loop (0/1) for playMusic
-    uint32_t id = 0;       // for playEffect and stopEffect
+    double time = 0;   // from the clock given to the recorder
+    std::string op;    // playMusic, stopMusic, musicVolume, playEffect, stopEffect,
+                       // stopAllEffects, effectsVolume, end
+    std::string file;  // for playMusic and playEffect
+    float value = 0;   // volume, or loop (0/1) for playMusic
+    uint32_t id = 0;   // for playEffect and stopEffect
     bool loop = false;
 };
 
 class RecordingAudio : public AudioEngine {
-public:
+  public:
     using Clock = std::function<double()>;
     using Observer = std::function<void(const AudioCall&)>;
 
@@ -53,7 +53,7 @@ public:
     const std::set<uint32_t>& activeLoops() const { return activeLoops_; }
     const std::string& currentMusic() const { return music_; }
 
-private:
+  private:
     void record(AudioCall call);
 
     Clock clock_;

@@ -20,7 +20,7 @@ enum class BlendMode { Alpha, Additive };
 // Drawing changes no state of the scene. A backend maps design points onto its pixels (the
 // desktop window through the exact fit, a render target one to one).
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     // `texture` may be null for untextured (flat colour) triangles.

@@ -24,7 +24,8 @@ Harness::Harness(Size frameSize, uint32_t seed) {
     previousSink_ = setLogSink([this](std::string_view line) { log_.emplace_back(line); });
     sharedRandom().seed(seed);
     std::random_device rd;
-    writable_ = (fs::temp_directory_path() / ("tovani-test-" + std::to_string(rd()))).string() + "/";
+    writable_ =
+        (fs::temp_directory_path() / ("tovani-test-" + std::to_string(rd()))).string() + "/";
     fs::create_directories(writable_);
     fileUtils().setWritablePath(writable_);
 }
@@ -38,7 +39,9 @@ Harness::~Harness() {
     fileUtils().setWritablePath("");
 }
 
-void Harness::frame() { Director::get().mainLoop(kFrame); }
+void Harness::frame() {
+    Director::get().mainLoop(kFrame);
+}
 
 void Harness::advance(double seconds) {
     const long frames = std::lround(seconds / kFrame);
@@ -98,7 +101,9 @@ Vec2 Harness::centreOf(const std::string& name) const {
     return n ? n->getWorldBoundingBox().center() : Vec2{};
 }
 
-bool Harness::logged(const std::string& line) const { return countLogged(line) > 0; }
+bool Harness::logged(const std::string& line) const {
+    return countLogged(line) > 0;
+}
 
 int Harness::countLogged(const std::string& line) const {
     return static_cast<int>(std::count(log_.begin(), log_.end(), line));

@@ -18,7 +18,7 @@ class Node;
 // clock, the log is captured, the shared random engine is seeded, and the writable folder is a
 // new temporary one. Time advances only in fixed 1/60 s frames.
 class Harness {
-public:
+  public:
     static constexpr double kFrame = 1.0 / 60.0;
 
     explicit Harness(Size frameSize = {1136, 640}, uint32_t seed = 1);
@@ -45,7 +45,9 @@ public:
     // The first node of this name in the running scene, in draw order (null when none).
     Node* find(const std::string& name) const;
     template <typename T>
-    T* findAs(const std::string& name) const { return dynamic_cast<T*>(find(name)); }
+    T* findAs(const std::string& name) const {
+        return dynamic_cast<T*>(find(name));
+    }
     // World centre of a named node's box (the driver's tapnode).
     Vec2 centreOf(const std::string& name) const;
 
@@ -57,7 +59,7 @@ public:
     RecordingAudio& audio() { return *audio_; }
     const std::string& writablePath() const { return writable_; }
 
-private:
+  private:
     std::unique_ptr<RecordingAudio> audio_;
     std::vector<std::string> log_;
     LogSink previousSink_;

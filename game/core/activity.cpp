@@ -9,15 +9,21 @@
 
 namespace game {
 
-void Enable_Touch() { engine::Director::get().eventDispatcher().setEnabled(true); }
-void Disable_Touch() { engine::Director::get().eventDispatcher().setEnabled(false); }
+void Enable_Touch() {
+    engine::Director::get().eventDispatcher().setEnabled(true);
+}
+void Disable_Touch() {
+    engine::Director::get().eventDispatcher().setEnabled(false);
+}
 
 void logTouchEnd(int& touchCount, engine::Vec2 position) {
     engine::log("%d=Vec2(%.0f,%.0f);", touchCount, position.x, position.y);
     ++touchCount;
 }
 
-void Activity::Tap_Sound() { engine::audio().playEffect(kClickSound); }
+void Activity::Tap_Sound() {
+    engine::audio().playEffect(kClickSound);
+}
 
 void Activity::TouchMethod(float delay) {
     Disable_Touch();
@@ -25,11 +31,15 @@ void Activity::TouchMethod(float delay) {
                                                      [] { game::Enable_Touch(); });
 }
 
-bool Activity::onTouchBegan(engine::Touch&) { return true; }
+bool Activity::onTouchBegan(engine::Touch&) {
+    return true;
+}
 void Activity::onTouchMoved(engine::Touch&) {}
 void Activity::onTouchEnded(engine::Touch&) {}
 // A cancelled touch ends like a release, so no drag is left half done.
-void Activity::onTouchCancelled(engine::Touch& touch) { onTouchEnded(touch); }
+void Activity::onTouchCancelled(engine::Touch& touch) {
+    onTouchEnded(touch);
+}
 void Activity::onKeyRealeased(engine::KeyCode) {}
 
 void Activity::finishBuild() {

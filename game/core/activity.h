@@ -22,7 +22,7 @@ void logTouchEnd(int& touchCount, engine::Vec2 position);
 // with the layer's scene-graph priority (touches claimed at began, never swallowed) and scales
 // the layer by (mrXscale, mrYscale) about its centre. A failed build step leaves the scene empty.
 class Activity : public engine::Layer {
-public:
+  public:
     template <typename T>
     static engine::Scene* makeScene(const char* className) {
         engine::Scene* scene = engine::Node::create<engine::Scene>();
@@ -46,7 +46,7 @@ public:
     // Input off now, and on again `delay` seconds later (a timer of this layer).
     void TouchMethod(float delay);
 
-protected:
+  protected:
     // The screen's build step; false when it cannot be built.
     virtual bool init() { return true; }
     virtual bool onTouchBegan(engine::Touch& touch);
@@ -60,7 +60,7 @@ protected:
         return convertToNodeSpace(touch.getLocation());
     }
 
-private:
+  private:
     void finishBuild();
 };
 

@@ -26,19 +26,23 @@ bool hasCommitted(engine::Scene* scene) {
 }
 
 constexpr LevelEntry kLevels[] = {
-    {1, "MommySpa", "log0", nullptr},         {2, "MommyCare", "log1", nullptr},
-    {3, "MommyCheckup", "log2", nullptr},     {4, "MummyDressup", "log3", nullptr},
-    {5, "BabyCareView", "log4", nullptr},     {6, "BabyCheckupView", "log5", nullptr},
-    {7, "BabyFoodView", "log6", nullptr},     {8, "BabyPlayRoom", "log7", nullptr},
-    {9, "BabyBathView", "log8", nullptr},     {10, "BabyDressup", "log8", nullptr},
+    {1, "MommySpa", "log0", nullptr},      {2, "MommyCare", "log1", nullptr},
+    {3, "MommyCheckup", "log2", nullptr},  {4, "MummyDressup", "log3", nullptr},
+    {5, "BabyCareView", "log4", nullptr},  {6, "BabyCheckupView", "log5", nullptr},
+    {7, "BabyFoodView", "log6", nullptr},  {8, "BabyPlayRoom", "log7", nullptr},
+    {9, "BabyBathView", "log8", nullptr},  {10, "BabyDressup", "log8", nullptr},
     {11, "SleepingView", "log8", nullptr},
 };
 
 }  // namespace
 
-const LevelEntry* levelTable() { return kLevels; }
+const LevelEntry* levelTable() {
+    return kLevels;
+}
 
-bool isLeaving() { return hasCommitted(engine::Director::get().getRunningScene()); }
+bool isLeaving() {
+    return hasCommitted(engine::Director::get().getRunningScene());
+}
 
 const LevelEntry* findLevel(int number) {
     for (const LevelEntry& e : kLevels) {

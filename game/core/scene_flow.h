@@ -11,8 +11,8 @@ using SceneFactory = engine::Scene* (*)();
 struct LevelEntry {
     int number;
     const char* className;
-    const char* logLine;   // written when the level starts
-    SceneFactory create;   // null while the activity is not in the game yet
+    const char* logLine;  // written when the level starts
+    SceneFactory create;  // null while the activity is not in the game yet
 };
 
 // The eleven levels in order.

@@ -39,7 +39,6 @@ constexpr const char* kShellOpen = "LevelScreen_Object2.png";
 constexpr const char* kShellBubbles = "shellBubble.plist";
 constexpr double kShellPhaseSeconds = 7.0;
 
-
 // The strip: its size and content grow with the screen's side gaps.
 constexpr float kStripViewWidth = 1500;
 constexpr float kStripContentWidth = 4320;
@@ -80,7 +79,6 @@ constexpr Shell kShells[] = {
      &LevelScreen::rightShell,
      &LevelScreen::rightShellBubbles},
 };
-
 
 }  // namespace
 
@@ -140,7 +138,9 @@ void LevelScreen::addShells() {
     }
 }
 
-void LevelScreen::addFish() { addSwimmingFish(this, fish); }
+void LevelScreen::addFish() {
+    addSwimmingFish(this, fish);
+}
 
 void LevelScreen::addStrip() {
     levelStrip = engine::ScrollView::create();

@@ -7,8 +7,8 @@
 #include "engine/scroll_view.h"
 #include "engine/sprite.h"
 #include "game/core/activity.h"
-#include "game/screens/underwater_scene.h"
 #include "game/overlay/setting_panel.h"
+#include "game/screens/underwater_scene.h"
 
 namespace game {
 

@@ -24,7 +24,6 @@ using engine::Vec2;
 
 constexpr const char* kBackdropFile = "MainScreenBG.png";
 
-
 constexpr const char* kPlayFile = "MainScrenPlay.png";
 constexpr Vec2 kPlayStart{576, -1266};
 constexpr Vec2 kPlayRest{576, 157};
@@ -132,7 +131,9 @@ bool MainScreen::init() {
     return true;
 }
 
-void MainScreen::addFish() { addSwimmingFish(this, fish); }
+void MainScreen::addFish() {
+    addSwimmingFish(this, fish);
+}
 
 void MainScreen::addButtons() {
     playButton = createSprite(this, kPlayFile, kPlayStart, 1, 1, 0);

@@ -22,7 +22,6 @@ class SplashScreen : public Activity {
     // The splash screen's tap is "Tap Button New.mp3"; it never plays it itself.
     void Tap_Sound() override;
 
-
   protected:
     bool init() override;
     bool onTouchBegan(engine::Touch& touch) override;

@@ -34,7 +34,9 @@ struct Size {
     int h = 0;
 };
 
-std::string imagePath(const std::string& file) { return kPack + "/images/" + file; }
+std::string imagePath(const std::string& file) {
+    return kPack + "/images/" + file;
+}
 
 // Size from the PNG header; a failed read is a test failure and gives 0 x 0.
 Size pngSize(const std::string& file) {
@@ -72,10 +74,17 @@ std::string slurp(const fs::path& p) {
 
 TEST(AssetCheck, FolderForEachKind) {
     const std::pair<const char*, const char*> cases[] = {
-        {"image", "images"},         {"sound", "sounds"},       {"music", "sounds"},
-        {"particle", "particles"},   {"skeleton", "skeletons"}, {"atlas", "skeletons"},
-        {"atlas-page", "skeletons"}, {"font", "fonts"},         {"video", ""},
-        {"", ""},                    {"Image", ""},
+        {"image", "images"},
+        {"sound", "sounds"},
+        {"music", "sounds"},
+        {"particle", "particles"},
+        {"skeleton", "skeletons"},
+        {"atlas", "skeletons"},
+        {"atlas-page", "skeletons"},
+        {"font", "fonts"},
+        {"video", ""},
+        {"", ""},
+        {"Image", ""},
     };
     for (const auto& [kind, folder] : cases) {
         EXPECT_EQ(assetFolderForKind(kind), folder) << "kind \"" << kind << "\"";
@@ -83,7 +92,7 @@ TEST(AssetCheck, FolderForEachKind) {
 }
 
 class TempPack : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "tovani-assets-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
@@ -158,8 +167,9 @@ TEST_F(TempPack, ReportsEveryMissingAndUnreadableFile) {
          "unreadable image torn.png: not a PNG file"},
         {"image", "resized.png", "images/CloseNormal.png", "", "32\t32",
          "unreadable image resized.png: picture is 64x64 but the manifest says 32x32"},
-        {"particle", "plain.plist", "", "<plist><dict><key>duration</key><real>1</real></dict></plist>",
-         "\t", "unreadable particle plain.plist: no maxParticles key"},
+        {"particle", "plain.plist", "",
+         "<plist><dict><key>duration</key><real>1</real></dict></plist>", "\t",
+         "unreadable particle plain.plist: no maxParticles key"},
         {"particle", "broken.plist", "", "<plist><dict><key>", "\t",
          "unreadable particle broken.plist: not XML"},
         {"skeleton", "still.json", "", R"({"bones": []})", "\t",
@@ -193,7 +203,8 @@ TEST_F(TempPack, ReportsEveryMissingAndUnreadableFile) {
             EXPECT_EQ(text.find(" " + c.file), std::string::npos) << c.file << " is fine\n" << text;
         } else {
             EXPECT_NE(text.find("\n" + c.expected), std::string::npos)
-                << "expected \"" << c.expected << "\" in\n" << text;
+                << "expected \"" << c.expected << "\" in\n"
+                << text;
         }
     }
     EXPECT_NE(text.find("2 missing, 11 unreadable"), std::string::npos) << text;
@@ -266,7 +277,8 @@ TEST(ShippedManifest, ListsNamesByteExact) {
     for (const char* absent : {"Image_Save.png", "Vocal_S_6.mp3", "Vocal_S_8.mp3"}) {
         EXPECT_EQ(kindOf.count(absent), 0u) << absent << " must not be shipped";
     }
-    for (const auto& [pattern, count, kind] : std::vector<std::tuple<std::string, int, std::string>>{
+    for (const auto& [pattern, count, kind] :
+         std::vector<std::tuple<std::string, int, std::string>>{
              {"LevelScreen_Thumb%d.png", 11, "image"},
              {"Story_Thumb%d.png", 11, "image"},
              {"mommycareThumb%d.png", 11, "image"},
@@ -385,7 +397,8 @@ TEST(PackSizes, SwappedTexturesShareOneSize) {
         {"Mummy_care.png", "Mummy_careEB.png", "Mummy_careHair.png"},
         {"MummyCareViweMommy.png", "MummyCareViweMommy_EB.png", "MummyCareViweMommy_Hair.png"},
         {"Babychakeup_baby.png", "BabyChakupShadow.png"},
-        {"FaceExpartion_1.png", "FaceExpartion_2.png", "FaceExpartion_3.png", "FaceExpartion_4.png"},
+        {"FaceExpartion_1.png", "FaceExpartion_2.png", "FaceExpartion_3.png",
+         "FaceExpartion_4.png"},
         {"FaceExpartion_D_1.png", "FaceExpartion_D_3.png", "FaceExpartion_D_4.png"},
         expand("Juice_use%d.png", 5),
         expand("MB_Cream%d.png", 4),
@@ -461,8 +474,10 @@ TEST(PackSizes, RelationalRules) {
     }
 
     // Sleeping: pacifier and bottle 91 apart, eye mask and player 107 apart.
-    EXPECT_LT((pngSize("Sleeping_pacifierTHumb.png").w +
-               pngSize("Sleeping_milk bottleThumb.png").w) / 2.0, 91.0);
+    EXPECT_LT(
+        (pngSize("Sleeping_pacifierTHumb.png").w + pngSize("Sleeping_milk bottleThumb.png").w) /
+            2.0,
+        91.0);
     EXPECT_LT((pngSize("EyeMaskThumb.png").h + pngSize("Sleeping_MusicPlay.png").h) / 2.0, 107.0);
 
     // The bath shower's water is at (w/2, h/2-290): 70 below the anchor (0.5,0.1) only at 550.
@@ -486,7 +501,9 @@ TEST(PackSizes, RelationalRules) {
 struct Pixels {
     int w = 0, h = 0;
     std::vector<unsigned char> rgba;
-    const unsigned char* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
+    const unsigned char* at(int x, int y) const {
+        return &rgba[(static_cast<size_t>(y) * w + x) * 4];
+    }
     int alpha(int x, int y) const { return at(x, y)[3]; }
 };
 
@@ -605,8 +622,8 @@ TEST(PackParticles, EndlessOrFiniteAsTheGameUsesThem) {
     struct Rule {
         const char* file;
         bool endless;
-        double maxTotal;  // finite ones: emission plus the longest life, in seconds
-        int positionType; // -1: any
+        double maxTotal;   // finite ones: emission plus the longest life, in seconds
+        int positionType;  // -1: any
     };
     const Rule rules[] = {
         {"babool_Back.plist", true, 0, -1},
@@ -689,8 +706,10 @@ void expectLoops(const nlohmann::json& anim, const std::string& name) {
                 double d = std::fmod(b.value("angle", 0.0) - a.value("angle", 0.0), 360.0);
                 EXPECT_NEAR(d, 0.0, 1e-6) << name << " " << bone << " " << kind;
             } else {
-                EXPECT_EQ(a.value("x", 0.0), b.value("x", 0.0)) << name << " " << bone << " " << kind;
-                EXPECT_EQ(a.value("y", 0.0), b.value("y", 0.0)) << name << " " << bone << " " << kind;
+                EXPECT_EQ(a.value("x", 0.0), b.value("x", 0.0))
+                    << name << " " << bone << " " << kind;
+                EXPECT_EQ(a.value("y", 0.0), b.value("y", 0.0))
+                    << name << " " << bone << " " << kind;
             }
         }
     }

@@ -1,10 +1,11 @@
 // Action timings, composition, easing ends and concurrent writes.
+#include "engine/action.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "engine/action.h"
 #include "engine/ease.h"
 #include "engine/sprite.h"
 #include "tests/engine/engine_fixture.h"
@@ -13,7 +14,7 @@ namespace engine {
 namespace {
 
 class ActionTest : public testing::EngineTest {
-protected:
+  protected:
     Node* addNode() {
         Node* n = Node::create<Node>();
         scene_->addChild(n);
@@ -76,7 +77,8 @@ TEST_F(ActionTest, HintGlideParksFourSecondsAfterTheCall) {
     Node* hand = addNode();
     hand->setOpacity(0);
     auto round = seq(fadeTo(0, 255), moveTo(1.0, {300, 100}), fadeOut(0.5), place({100, 100}));
-    hand->runAction(seq(delay(1.0), repeat(std::move(round), 2), fadeTo(0, 0), place({1e8f, 1e8f})));
+    hand->runAction(
+        seq(delay(1.0), repeat(std::move(round), 2), fadeTo(0, 0), place({1e8f, 1e8f})));
     startActions();
     after(1.0 - Harness::kFrame);
     EXPECT_EQ(hand->getOpacity(), 0);
@@ -142,7 +144,8 @@ TEST_F(ActionTest, CompletionWritesTheExactTarget) {
 TEST_F(ActionTest, SpawnEndsWithItsLongestMember) {
     Node* n = addNode();
     bool done = false;
-    n->runAction(seq(together(moveTo(0.5, {600, 307}), rotateTo(0.2, 0)), call([&] { done = true; })));
+    n->runAction(
+        seq(together(moveTo(0.5, {600, 307}), rotateTo(0.2, 0)), call([&] { done = true; })));
     startActions();
     after(0.5 - Harness::kFrame);
     EXPECT_FALSE(done);
@@ -196,9 +199,9 @@ TEST_F(ActionTest, EaseCurvesKeepTheirEndsAndTheirShape) {
         EXPECT_EQ(applyEase(e, 0), 0);
         EXPECT_EQ(applyEase(e, 1), 1);
     }
-    EXPECT_LT(applyEase(Ease::BackIn, 0.2f), 0);       // pulls back first
-    EXPECT_GT(applyEase(Ease::BackOut, 0.8f), 1);      // overshoots, then settles
-    EXPECT_GT(applyEase(Ease::SineOut, 0.5f), 0.5f);   // decelerates
+    EXPECT_LT(applyEase(Ease::BackIn, 0.2f), 0);      // pulls back first
+    EXPECT_GT(applyEase(Ease::BackOut, 0.8f), 1);     // overshoots, then settles
+    EXPECT_GT(applyEase(Ease::SineOut, 0.5f), 0.5f);  // decelerates
 }
 
 TEST_F(ActionTest, EasedMoveOvershootsAndSettlesOnTarget) {

@@ -1,17 +1,18 @@
 // Scene changes: fades, which scene runs when, input during a change, the end of the app.
+#include "engine/director.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/action.h"
-#include "engine/director.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace engine {
 namespace {
 
 class DirectorTest : public testing::EngineTest {
-protected:
+  protected:
     Scene* makeScene(const char* name) {
         Scene* s = Node::create<Scene>();
         s->setName(name);

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 class DispatcherTest : public testing::EngineTest {
-protected:
+  protected:
     EventDispatcher& dispatcher() { return Director::get().eventDispatcher(); }
 
     // A listener on `owner` that records its phases as "<name>:<phase>".
@@ -57,13 +57,21 @@ TEST_F(DispatcherTest, ClaimSwallowMatrix) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"not claimed: only began reaches the upper one", false, false,
+        {"not claimed: only began reaches the upper one",
+         false,
+         false,
          {"upper:began", "lower:began", "lower:ended"}},
-        {"claimed without swallowing: both follow the touch", true, false,
+        {"claimed without swallowing: both follow the touch",
+         true,
+         false,
          {"upper:began", "lower:began", "upper:ended", "lower:ended"}},
-        {"claimed and swallowed: the lower one never hears it", true, true,
+        {"claimed and swallowed: the lower one never hears it",
+         true,
+         true,
          {"upper:began", "upper:ended"}},
-        {"swallowing without claiming lets it pass", false, true,
+        {"swallowing without claiming lets it pass",
+         false,
+         true,
          {"upper:began", "lower:began", "lower:ended"}},
     };
     for (const Case& c : cases) {
@@ -128,7 +136,10 @@ TEST_F(DispatcherTest, EveryKeyListenerHearsEveryKey) {
     int a = 0, b = 0;
     KeyCode last = KeyCode::Other;
     KeyListener ka;
-    ka.onKeyReleased = [&](KeyCode k) { ++a; last = k; };
+    ka.onKeyReleased = [&](KeyCode k) {
+        ++a;
+        last = k;
+    };
     KeyListener kb;
     kb.onKeyReleased = [&](KeyCode) { ++b; };
     dispatcher().addKeyListener(child(scene_, 0, "a"), ka);

@@ -10,7 +10,7 @@
 namespace engine::testing {
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     EngineTest() {
         Director::get().setDesignResolutionSize({1136, 640});
         scene_ = Node::create<Scene>();

@@ -13,9 +13,11 @@ TEST(RectTest, EdgesAreInclusiveSoAPointBoxMeetsTheBoxThatHoldsIt) {
     const struct {
         Vec2 p;
         bool inside;
-    } cases[] = {{{10, 10}, true}, {{30, 30}, true}, {{20, 20}, true},   {{9.99f, 20}, false},
-                 {{30.01f, 20}, false}, {{20, 30.01f}, false}, {{20, 9.99f}, false}};
-    for (const auto& c : cases) EXPECT_EQ(box.containsPoint(c.p), c.inside) << c.p.x << "," << c.p.y;
+    } cases[] = {{{10, 10}, true},     {{30, 30}, true},      {{20, 20}, true},
+                 {{9.99f, 20}, false}, {{30.01f, 20}, false}, {{20, 30.01f}, false},
+                 {{20, 9.99f}, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(box.containsPoint(c.p), c.inside) << c.p.x << "," << c.p.y;
 
     EXPECT_TRUE(Rect(20, 20, 0, 0).intersectsRect(box));
     EXPECT_TRUE(Rect(30, 30, 0, 0).intersectsRect(box));

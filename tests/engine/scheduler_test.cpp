@@ -1,15 +1,16 @@
 // One-shot and repeating timers: timing, rescheduling while pending, death with the node.
+#include "engine/scheduler.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/action.h"
-#include "engine/scheduler.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace engine {
 namespace {
 
 class SchedulerTest : public testing::EngineTest {
-protected:
+  protected:
     Scheduler& scheduler() { return Director::get().scheduler(); }
     Node* addNode() {
         Node* n = Node::create<Node>();
@@ -44,10 +45,12 @@ TEST_F(SchedulerTest, SchedulingAgainWhilePendingRunsOnce) {
     for (const Case& c : cases) {
         Node* n = addNode();
         int calls = 0;
-        scheduler().scheduleOnce(n, "GOTONext", 0.5, [&] { ++calls; }, c.policy);
+        scheduler().scheduleOnce(
+            n, "GOTONext", 0.5, [&] { ++calls; }, c.policy);
         harness_.frame();
         harness_.advance(c.secondCallAt - Harness::kFrame);
-        scheduler().scheduleOnce(n, "GOTONext", 0.5, [&] { ++calls; }, c.policy);
+        scheduler().scheduleOnce(
+            n, "GOTONext", 0.5, [&] { ++calls; }, c.policy);
         harness_.advance(c.firesAt - c.secondCallAt - Harness::kFrame);
         EXPECT_EQ(calls, 0) << "one frame early";
         harness_.advance(2 * Harness::kFrame);
@@ -65,7 +68,8 @@ TEST_F(SchedulerTest, RepeatingTimerStaysOnItsGridAndStartsOneIntervalLater) {
     harness_.frame();
     harness_.advance(2.0);
     ASSERT_EQ(at.size(), 4u);
-    for (size_t i = 0; i < at.size(); ++i) EXPECT_NEAR(at[i] - t0, 0.5 * (i + 1) + Harness::kFrame, 1e-6);
+    for (size_t i = 0; i < at.size(); ++i)
+        EXPECT_NEAR(at[i] - t0, 0.5 * (i + 1) + Harness::kFrame, 1e-6);
 }
 
 TEST_F(SchedulerTest, TimersDieWithTheirNode) {

@@ -23,7 +23,7 @@ inline void useShippedAssets() {
 // Each test starts as a new process would: globals at their initial values, an empty settings
 // store in a fresh writable folder, the design resolution set as the start-up sequence does.
 class GameTest : public ::testing::Test {
-protected:
+  protected:
     explicit GameTest(engine::Size frame = {1136, 640}) : harness_(frame) {
         game::resetGlobals();
         game::resetSceneFlow();
@@ -33,9 +33,7 @@ protected:
     ~GameTest() override { engine::Director::get().reset(); }
 
     // Sets the design resolution the way the start-up sequence does (exact fit 1136 x 640).
-    void useDesignResolution() {
-        engine::Director::get().setDesignResolutionSize({1136, 640});
-    }
+    void useDesignResolution() { engine::Director::get().setDesignResolutionSize({1136, 640}); }
 
     // Runs `scene` as the first scene and lets one frame pass so its actions start.
     void run(engine::Scene* scene) {

@@ -1,0 +1,138 @@
+// The headless driver: the game in simulated time without a window, played by a script.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/links.h"
+#include "app/options.h"
+#include "engine/math.h"
+
+namespace engine {
+class Application;
+class Node;
+}  // namespace engine
+
+namespace app {
+
+// --- the engine set-up both front ends share ---
+
+struct LaunchPaths {
+    std::string assets;  // the asset root
+    std::string data;    // the writable folder; empty: the user's data folder (XDG)
+};
+// The bundled pack unless --assets names another.
+std::string assetDirFor(const Options& options);
+// Frame size, asset root and the default search paths, the writable folder, the settings
+// store and the labels' fallback font: everything the game expects before its launch.
+void prepareEngine(engine::Size framePixels, const LaunchPaths& paths);
+
+// --- scripts ---
+
+struct ScriptCommand {
+    enum class Kind {
+        Wait,
+        Tap,
+        Down,
+        Move,
+        Up,
+        Drag,
+        TapNode,
+        DragNode,
+        KeyBack,
+        Background,
+        Foreground,
+        Shot,
+        Dump
+    };
+    Kind kind = Kind::Wait;
+    int line = 0;
+    std::vector<double> numbers;  // in the order written
+    std::string text;             // the node name or the file name
+};
+
+// Parses a whole script. On a bad line returns nullopt and sets `error` to
+// "line N: <reason>".
+std::optional<std::vector<ScriptCommand>> parseScript(std::string_view text, std::string& error);
+
+// --- the driver ---
+
+struct HeadlessSettings {
+    int width = 1136;  // the frame, in pixels
+    int height = 640;
+    uint32_t seed = 1;
+    std::string assetsDir;  // empty: the bundled pack
+    std::string dataDir;    // empty: a new temporary folder, removed afterwards
+    std::string shotsDir;   // where relative shot and dump names go; empty: the current folder
+    Links links = defaultLinks();
+};
+
+// Drives the engine and an application one 1/60 s frame at a time and streams what happens
+// as JSON lines on `events` (see the help text for the kinds). One driver at a time: it
+// installs itself as the engine's audio, host, log sink and observers, and takes them back
+// when destroyed.
+class HeadlessDriver {
+  public:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    HeadlessDriver(HeadlessSettings settings, std::ostream& events);
+    ~HeadlessDriver();
+    HeadlessDriver(const HeadlessDriver&) = delete;
+    HeadlessDriver& operator=(const HeadlessDriver&) = delete;
+
+    // Prepares the engine and launches `app` (which must outlive the driver's use of it).
+    // False when the application could not start.
+    bool launch(engine::Application& app);
+
+    // Plays the commands in order. Returns the exit code: 0 at the end of the script or when
+    // the game quits, 2 (with `error` set to "line N: <reason>") when a command cannot run.
+    int play(const std::vector<ScriptCommand>& script, std::string& error);
+
+    void frame();
+    void advance(double seconds);
+    // Simulated seconds since launch; it runs on in the background, unlike the director's.
+    double time() const { return static_cast<double>(frames_) * kFrame; }
+    bool hasQuit() const { return quit_; }
+    // A layer-space design point as a world point, through the game's fit.
+    engine::Vec2 layerToWorld(engine::Vec2 layerPoint) const;
+
+    // The running scene as JSON (null when none runs).
+    nlohmann::ordered_json dumpScene() const;
+    // Draws the current frame and writes it as a PNG. False (logged) on failure.
+    bool writeShot(const std::string& path);
+
+    const std::string& dataDir() const { return dataDir_; }
+
+  private:
+    class Events;
+    class EventAudio;
+    class RecordingHost;
+    struct Installed;
+
+    std::string outputPath(const std::string& name) const;
+    void touch(int phase, engine::Vec2 world);
+    void pollInputSwitch();
+    int fail(const ScriptCommand& c, const std::string& why, std::string& error);
+
+    HeadlessSettings settings_;
+    std::unique_ptr<Events> events_;
+    std::unique_ptr<Installed> installed_;
+    engine::Application* app_ = nullptr;
+    std::string dataDir_;
+    bool ownsDataDir_ = false;
+    uint64_t frames_ = 0;
+    int touchId_ = 1;
+    bool inputEnabled_ = true;
+    bool quit_ = false;
+};
+
+// `tovani --headless ...`, and the fallback where there is no display: the whole run.
+int runHeadless(const Options& options);
+
+}  // namespace app

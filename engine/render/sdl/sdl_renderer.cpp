@@ -1,0 +1,675 @@
+// Textured triangles, clips and off-screen images through SDL_RenderGeometry.
+#include "engine/render/sdl/sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/director.h"
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+
+// The software renderer blends ARGB8888 onto ARGB8888 through its fastest path, and every
+// accelerated renderer takes it too, so textures are converted once at upload.
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+// Larger off-screen images than this are not worth their memory; they are drawn smaller.
+constexpr int kMaxTargetSide = 4096;
+// Off-screen targets kept around unused in case the same size is asked for again.
+constexpr uint64_t kIdleTargetFrames = 60;
+
+SDL_BlendMode sdlBlend(BlendMode blend) {
+    return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [id, upload] : uploads_) SDL_DestroyTexture(upload.texture);
+    for (Target& t : targets_) SDL_DestroyTexture(t.texture);
+}
+
+void SdlRenderer::reportOnce(const char* what) {
+    std::string key = what;
+    if (reported_[key]) return;
+    reported_[key] = true;
+    log("renderer: %s: %s", what, SDL_GetError());
+}
+
+void SdlRenderer::beginFrame(int pixelWidth, int pixelHeight, std::optional<Color4B> clear) {
+    ++frame_;
+    surfaces_.clear();
+    Surface frame;
+    frame.design = fixedDesign_ ? *fixedDesign_ : Director::get().getWinSize();
+    frame.pixelWidth = pixelWidth;
+    frame.pixelHeight = pixelHeight;
+    surfaces_.push_back(frame);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (clear) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, clear->r, clear->g, clear->b, clear->a);
+        SDL_RenderClear(renderer_);
+    }
+}
+
+void SdlRenderer::endFrame() {
+    while (surfaces_.size() > 1) {
+        log("renderer: an off-screen image was begun and never ended");
+        endOffscreen();
+    }
+    if (!surfaces_.empty() && !surfaces_.front().clips.empty()) {
+        log("renderer: %zu clip rectangles were pushed and never popped",
+            surfaces_.front().clips.size());
+        surfaces_.front().clips.clear();
+        applyClip();
+    }
+    dropIdle();
+}
+
+void SdlRenderer::dropIdle() {
+    for (auto it = uploads_.begin(); it != uploads_.end();) {
+        if (frame_ - it->second.lastUsedFrame > kIdleFramesBeforeDrop) {
+            SDL_DestroyTexture(it->second.texture);
+            it = uploads_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::erase_if(targets_, [this](Target& t) {
+        if (!t.image.expired() || frame_ - t.lastUsedFrame <= kIdleTargetFrames) return false;
+        SDL_DestroyTexture(t.texture);
+        return true;
+    });
+}
+
+Vec2 SdlRenderer::toPixel(Vec2 world) const {
+    if (surfaces_.empty()) return world;
+    const Surface& s = surfaces_.back();
+    if (s.design.width <= 0 || s.design.height <= 0) return world;
+    const float sx = static_cast<float>(s.pixelWidth) / s.design.width;
+    const float sy = static_cast<float>(s.pixelHeight) / s.design.height;
+    return {(world.x - s.origin.x) * sx,
+            static_cast<float>(s.pixelHeight) - (world.y - s.origin.y) * sy};
+}
+
+SdlRenderer::Source SdlRenderer::sourceFor(const Texture& texture) {
+    for (Target& t : targets_) {
+        if (t.imageId == texture.id() && !t.image.expired()) {
+            t.lastUsedFrame = frame_;
+            return {t.texture, t.width, t.height, t.opacity == Target::Opacity::Opaque};
+        }
+    }
+    auto found = uploads_.find(texture.id());
+    if (found != uploads_.end() && found->second.version == texture.version()) {
+        found->second.lastUsedFrame = frame_;
+        const Upload& u = found->second;
+        return {u.texture, u.width, u.height, u.opaque};
+    }
+    const std::vector<uint8_t>& rgba = texture.pixels();
+    const int w = texture.width(), h = texture.height();
+    if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
+        return {};
+    }
+    Upload upload = found != uploads_.end() ? found->second : Upload{};
+    if (upload.texture && (upload.width != w || upload.height != h)) {
+        SDL_DestroyTexture(upload.texture);
+        upload.texture = nullptr;
+    }
+    if (!upload.texture) {
+        upload.texture =
+            SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!upload.texture) {
+            reportOnce("cannot create a texture");
+            if (found != uploads_.end()) uploads_.erase(found);
+            return {};
+        }
+        SDL_SetTextureScaleMode(upload.texture, SDL_ScaleModeLinear);
+        upload.width = w;
+        upload.height = h;
+    }
+    convertBuffer_.resize(rgba.size());
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, kTextureFormat,
+                      convertBuffer_.data(), w * 4);
+    if (SDL_UpdateTexture(upload.texture, nullptr, convertBuffer_.data(), w * 4) != 0) {
+        reportOnce("cannot upload a texture");
+    }
+    upload.opaque = true;
+    for (size_t i = 3; i < rgba.size() && upload.opaque; i += 4) upload.opaque = rgba[i] == 255;
+    upload.version = texture.version();
+    upload.lastUsedFrame = frame_;
+    uploads_[texture.id()] = upload;
+    return {upload.texture, upload.width, upload.height, upload.opaque};
+}
+
+namespace {
+
+constexpr float kEdge = 0.01f;  // pixels: closer than this counts as the same edge
+
+bool sameColor(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// Twice the signed area, in square pixels.
+float doubledArea(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    return (b.position.x - a.position.x) * (c.position.y - a.position.y) -
+           (c.position.x - a.position.x) * (b.position.y - a.position.y);
+}
+
+SDL_Vertex lerp(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    auto mix = [t](float x, float y) { return x + (y - x) * t; };
+    auto mixByte = [t](Uint8 x, Uint8 y) {
+        return static_cast<Uint8>(std::lround(x + (static_cast<float>(y) - x) * t));
+    };
+    return {{mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)},
+            {mixByte(a.color.r, b.color.r), mixByte(a.color.g, b.color.g),
+             mixByte(a.color.b, b.color.b), mixByte(a.color.a, b.color.a)},
+            {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)}};
+}
+
+// Keeps the part of `in` on the inner side of one edge of the clip box.
+void clipPolygon(const std::vector<SDL_Vertex>& in, std::vector<SDL_Vertex>& out, int edge,
+                 float bound) {
+    out.clear();
+    auto inside = [edge, bound](const SDL_Vertex& v) {
+        switch (edge) {
+            case 0:
+                return v.position.x >= bound;
+            case 1:
+                return v.position.x <= bound;
+            case 2:
+                return v.position.y >= bound;
+            default:
+                return v.position.y <= bound;
+        }
+    };
+    // Cut from the same end whichever triangle the edge belongs to, so that two triangles
+    // sharing an edge are cut at bit-identical points and no crack opens between them.
+    auto crossing = [edge, bound](const SDL_Vertex& p, const SDL_Vertex& q) {
+        const bool swap = p.position.x > q.position.x ||
+                          (p.position.x == q.position.x && p.position.y > q.position.y);
+        const SDL_Vertex& a = swap ? q : p;
+        const SDL_Vertex& b = swap ? p : q;
+        const float from = edge < 2 ? a.position.x : a.position.y;
+        const float to = edge < 2 ? b.position.x : b.position.y;
+        SDL_Vertex cut = lerp(a, b, (bound - from) / (to - from));
+        // Exactly on the line: SDL truncates positions, and 127.99998 would leave row 127
+        // to neither tile.
+        (edge < 2 ? cut.position.x : cut.position.y) = bound;
+        return cut;
+    };
+    for (size_t i = 0; i < in.size(); ++i) {
+        const SDL_Vertex& a = in[i];
+        const SDL_Vertex& b = in[(i + 1) % in.size()];
+        const bool ia = inside(a), ib = inside(b);
+        if (ia) out.push_back(a);
+        if (ia != ib) out.push_back(crossing(a, b));
+    }
+}
+
+// One axis of a quad copied from a texture: pixels d0..d1 show texels t0..t1 (reversed when
+// flipped).
+struct Span {
+    float d0, d1, t0, t1;
+    bool flip;
+
+    // Cuts the span down to the whole texels that show between lo and hi. SDL's software
+    // renderer scales the whole source before it clips, so a background reaching far past
+    // the frame would otherwise cost several times its visible part. False when nothing shows.
+    bool keepVisible(float lo, float hi) {
+        if (d1 <= lo || d0 >= hi) return false;
+        if (d0 >= lo && d1 <= hi) return true;
+        const float perPixel = (t1 - t0) / (d1 - d0);
+        auto texelAt = [&](float p) {
+            return flip ? t1 - (p - d0) * perPixel : t0 + (p - d0) * perPixel;
+        };
+        auto pixelAt = [&](float t) {
+            return flip ? d0 + (t1 - t) / perPixel : d0 + (t - t0) / perPixel;
+        };
+        float ta = texelAt(std::max(d0, lo)), tb = texelAt(std::min(d1, hi));
+        if (ta > tb) std::swap(ta, tb);
+        ta = std::max(t0, std::floor(ta));
+        tb = std::min(t1, std::ceil(tb));
+        float pa = pixelAt(ta), pb = pixelAt(tb);
+        if (pa > pb) std::swap(pa, pb);
+        d0 = pa;
+        d1 = pb;
+        t0 = ta;
+        t1 = tb;
+        return tb > ta;
+    }
+};
+
+}  // namespace
+
+bool SdlRenderer::drawAsRect(const Source& source, const int* indices, SDL_BlendMode blend) {
+    const SDL_Vertex* v = vertexBuffer_.data();
+    int uses[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 6; ++i) {
+        if (indices[i] < 0 || indices[i] > 3) return false;
+        ++uses[indices[i]];
+    }
+    for (int t = 0; t < 6; t += 3) {
+        if (indices[t] == indices[t + 1] || indices[t] == indices[t + 2] ||
+            indices[t + 1] == indices[t + 2]) {
+            return false;
+        }
+    }
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, v[i].position.x);
+        x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y);
+        y1 = std::max(y1, v[i].position.y);
+    }
+    if (x1 - x0 < kEdge || y1 - y0 < kEdge) return false;
+    int seen = 0;
+    int corner[4];
+    // Every corner on one side must agree on its texture coordinate: no rotation, no skew.
+    float uAt[2] = {NAN, NAN};  // left, right
+    float vAt[2] = {NAN, NAN};  // top, bottom
+    for (int i = 0; i < 4; ++i) {
+        const bool left = std::fabs(v[i].position.x - x0) < kEdge;
+        const bool right = std::fabs(v[i].position.x - x1) < kEdge;
+        const bool top = std::fabs(v[i].position.y - y0) < kEdge;
+        const bool bottom = std::fabs(v[i].position.y - y1) < kEdge;
+        if (left == right || top == bottom || !sameColor(v[i].color, v[0].color)) return false;
+        const int sx = right ? 1 : 0, sy = bottom ? 1 : 0;
+        corner[i] = sx | (sy << 1);
+        if (seen & (1 << corner[i])) return false;
+        seen |= 1 << corner[i];
+        if (std::isnan(uAt[sx])) {
+            uAt[sx] = v[i].tex_coord.x;
+        } else if (std::fabs(uAt[sx] - v[i].tex_coord.x) > 1e-5f) {
+            return false;
+        }
+        if (std::isnan(vAt[sy])) {
+            vAt[sy] = v[i].tex_coord.y;
+        } else if (std::fabs(vAt[sy] - v[i].tex_coord.y) > 1e-5f) {
+            return false;
+        }
+    }
+    const float uLeft = uAt[0], uRight = uAt[1], vTop = vAt[0], vBottom = vAt[1];
+    // The two corners each triangle has alone must be opposite, or the triangles overlap.
+    int lone[2], lones = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (uses[i] == 1 && lones < 2) lone[lones++] = i;
+        if (uses[i] != 1 && uses[i] != 2) return false;
+    }
+    if (lones != 2 || (corner[lone[0]] ^ corner[lone[1]]) != 3) return false;
+
+    Surface& s = surfaces_.back();
+    const bool covers = x0 <= 0 && y0 <= 0 && x1 >= static_cast<float>(s.pixelWidth) &&
+                        y1 >= static_cast<float>(s.pixelHeight) && s.clips.empty();
+    const SDL_Color c = v[0].color;
+    if (!source.texture) {
+        const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        SDL_SetRenderDrawBlendMode(renderer_, blend);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+    } else {
+        Span across{x0, x1, std::min(uLeft, uRight) * static_cast<float>(source.width),
+                    std::max(uLeft, uRight) * static_cast<float>(source.width), uLeft > uRight};
+        Span down{y0, y1, std::min(vTop, vBottom) * static_cast<float>(source.height),
+                  std::max(vTop, vBottom) * static_cast<float>(source.height), vTop > vBottom};
+        // Outside the image the triangles' own edge rule applies.
+        if (across.t0 < -kEdge || down.t0 < -kEdge ||
+            across.t1 > static_cast<float>(source.width) + kEdge ||
+            down.t1 > static_cast<float>(source.height) + kEdge) {
+            return false;
+        }
+        float left = 0, top = 0, right = static_cast<float>(s.pixelWidth),
+              bottom = static_cast<float>(s.pixelHeight);
+        if (!s.clips.empty()) {
+            const Surface::Clip& clip = s.clips.back();
+            left = static_cast<float>(clip.x);
+            top = static_cast<float>(clip.y);
+            right = static_cast<float>(clip.x + clip.w);
+            bottom = static_cast<float>(clip.y + clip.h);
+        }
+        if (!across.keepVisible(left, right) || !down.keepVisible(top, bottom)) return true;
+        const int sx = static_cast<int>(std::lround(across.t0));
+        const int sy = static_cast<int>(std::lround(down.t0));
+        const SDL_Rect src{sx, sy, static_cast<int>(std::lround(across.t1)) - sx,
+                           static_cast<int>(std::lround(down.t1)) - sy};
+        if (src.w <= 0 || src.h <= 0) return true;  // less than a texel: nothing to show
+        // SDL's software renderer mirrors through its rotation code, slower than triangles.
+        if (software_ && (across.flip || down.flip)) return false;
+        const SDL_FRect dst{across.d0, down.d0, across.d1 - across.d0, down.d1 - down.d0};
+        const int flip =
+            (across.flip ? SDL_FLIP_HORIZONTAL : 0) | (down.flip ? SDL_FLIP_VERTICAL : 0);
+        SDL_SetTextureBlendMode(source.texture, blend);
+        SDL_SetTextureColorMod(source.texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(source.texture, c.a);
+        if (SDL_RenderCopyExF(renderer_, source.texture, &src, &dst, 0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip)) != 0) {
+            reportOnce("cannot copy a texture");
+        }
+    }
+    if (covers && blend == SDL_BLENDMODE_NONE) s.coveredOpaque = true;
+    return true;
+}
+
+namespace {
+
+// SDL 2's software rasterizer interpolates texture coordinates in 32 bits: past about 2^29
+// (twice a triangle's area in pixels times the texture's longer side) it reads far outside
+// the texture. Triangles are kept well below.
+constexpr float kMaxAreaTimesSide = static_cast<float>(1 << 27);
+
+// The side of the square tiles big triangles are cut into for a texture of `side` texels.
+float tileFor(float side) {
+    float tile = 1024;
+    while (tile > 16 && 2 * tile * tile * std::max(side, 256.0f) > kMaxAreaTimesSide) tile /= 2;
+    return tile;
+}
+
+bool samePoint(const SDL_FPoint& a, const SDL_FPoint& b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+// Whether two triangles together are an axis-aligned rectangle: SDL's software renderer
+// turns such a pair into a rectangle copy that ignores their texture coordinates.
+bool formRectangle(const SDL_Vertex* p, const SDL_Vertex* t) {
+    SDL_FPoint corners[6];
+    int n = 0;
+    for (const SDL_Vertex* tri : {p, t}) {
+        for (int i = 0; i < 3; ++i) {
+            bool known = false;
+            for (int k = 0; k < n; ++k) known = known || samePoint(corners[k], tri[i].position);
+            if (!known) corners[n++] = tri[i].position;
+        }
+    }
+    if (n != 4) return false;
+    float xs[2] = {corners[0].x, corners[0].x}, ys[2] = {corners[0].y, corners[0].y};
+    for (int k = 0; k < 4; ++k) {
+        if (corners[k].x != xs[0] && corners[k].x != xs[1]) {
+            if (xs[0] != xs[1]) return false;
+            xs[1] = corners[k].x;
+        }
+        if (corners[k].y != ys[0] && corners[k].y != ys[1]) {
+            if (ys[0] != ys[1]) return false;
+            ys[1] = corners[k].y;
+        }
+    }
+    return xs[0] != xs[1] && ys[0] != ys[1];
+}
+
+}  // namespace
+
+void SdlRenderer::addTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    if (std::fabs(doubledArea(a, b, c)) < 1e-4f) return;
+    const size_t n = triangleBuffer_.size();
+    const SDL_Vertex next[3] = {a, b, c};
+    if (n >= 3 && formRectangle(&triangleBuffer_[n - 3], next)) {
+        // A triangle of no area in between, off the target, keeps the two apart.
+        const SDL_Vertex apart{{-16, -16}, {0, 0, 0, 0}, {0, 0}};
+        triangleBuffer_.insert(triangleBuffer_.end(), {apart, apart, apart});
+    }
+    triangleBuffer_.insert(triangleBuffer_.end(), {a, b, c});
+}
+
+void SdlRenderer::addTiledTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
+                                   float tile, float width, float height) {
+    // The tiles lie on one grid for the whole draw, so neighbours are cut along the same lines.
+    const float minX = std::max(-1.0f, std::min({a.position.x, b.position.x, c.position.x}));
+    const float maxX = std::min(width + 1, std::max({a.position.x, b.position.x, c.position.x}));
+    const float minY = std::max(-1.0f, std::min({a.position.y, b.position.y, c.position.y}));
+    const float maxY = std::min(height + 1, std::max({a.position.y, b.position.y, c.position.y}));
+    if (minX >= maxX || minY >= maxY) return;
+    for (float ty = std::floor(minY / tile) * tile; ty < maxY; ty += tile) {
+        for (float tx = std::floor(minX / tile) * tile; tx < maxX; tx += tile) {
+            const float bounds[4] = {std::max(tx, -1.0f), std::min(tx + tile, width + 1),
+                                     std::max(ty, -1.0f), std::min(ty + tile, height + 1)};
+            clipBuffer_[0] = {a, b, c};
+            int from = 0;
+            for (int edge = 0; edge < 4 && clipBuffer_[from].size() >= 3; ++edge) {
+                clipPolygon(clipBuffer_[from], clipBuffer_[1 - from], edge, bounds[edge]);
+                from = 1 - from;
+            }
+            const std::vector<SDL_Vertex>& poly = clipBuffer_[from];
+            for (size_t j = 2; j < poly.size(); ++j) addTriangle(poly[0], poly[j - 1], poly[j]);
+        }
+    }
+}
+
+void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
+                                const int* indices, int indexCount, BlendMode blend) {
+    if (surfaces_.empty() || !vertices || vertexCount <= 0) return;
+    const Surface& s = surfaces_.back();
+    if (!s.clips.empty() && (s.clips.back().w <= 0 || s.clips.back().h <= 0)) return;
+
+    Source source;
+    if (texture) {
+        source = sourceFor(*texture);
+        // A texture without pixels (an image that failed to decode) draws nothing.
+        if (!source.texture) return;
+    }
+
+    vertexBuffer_.resize(static_cast<size_t>(vertexCount));
+    bool opaqueColor = true;
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vertex& v = vertices[i];
+        const Vec2 p = toPixel(v.position);
+        vertexBuffer_[static_cast<size_t>(i)] = {
+            {p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}};
+        opaqueColor = opaqueColor && v.color.a == 255;
+    }
+    // Over an opaque source, blending is copying, and copying is several times faster.
+    SDL_BlendMode mode = sdlBlend(blend);
+    if (blend == BlendMode::Alpha && opaqueColor && (!texture || source.opaque)) {
+        mode = SDL_BLENDMODE_NONE;
+    }
+    if (vertexCount == 4 && indices && indexCount == 6 && drawAsRect(source, indices, mode)) {
+        return;
+    }
+
+    if (source.texture) {
+        SDL_SetTextureBlendMode(source.texture, mode);
+        // A copy may have left a tint on the texture; triangles carry their own colours.
+        SDL_SetTextureColorMod(source.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(source.texture, 255);
+    }
+    if (!source.texture) SDL_SetRenderDrawBlendMode(renderer_, mode);
+    int result = 0;
+    if (!software_) {
+        result =
+            SDL_RenderGeometry(renderer_, source.texture, vertexBuffer_.data(), vertexCount,
+                               indexCount > 0 ? indices : nullptr, indexCount > 0 ? indexCount : 0);
+    } else {
+        triangleBuffer_.clear();
+        const float side = static_cast<float>(std::max(source.width, source.height));
+        const float w = static_cast<float>(s.pixelWidth), h = static_cast<float>(s.pixelHeight);
+        const int count = indexCount > 0 ? indexCount : vertexCount;
+        auto corner = [&](int t) -> const SDL_Vertex* {
+            const int k = indexCount > 0 ? indices[t] : t;
+            return k >= 0 && k < vertexCount ? &vertexBuffer_[static_cast<size_t>(k)] : nullptr;
+        };
+        // One triangle too large for SDL's arithmetic puts the whole draw on the tile grid.
+        bool tiled = false;
+        for (int t = 0; t + 2 < count; t += 3) {
+            const SDL_Vertex *a = corner(t), *b = corner(t + 1), *c = corner(t + 2);
+            if (!a || !b || !c) {
+                reportOnce("a triangle index is out of range");
+                return;
+            }
+            tiled = tiled ||
+                    std::fabs(doubledArea(*a, *b, *c)) * std::max(side, 256.0f) > kMaxAreaTimesSide;
+        }
+        const float tile = tileFor(side);
+        for (int t = 0; t + 2 < count; t += 3) {
+            const SDL_Vertex &a = *corner(t), &b = *corner(t + 1), &c = *corner(t + 2);
+            if (tiled) {
+                addTiledTriangle(a, b, c, tile, w, h);
+            } else {
+                addTriangle(a, b, c);
+            }
+        }
+        if (triangleBuffer_.empty()) return;
+        result = SDL_RenderGeometry(renderer_, source.texture, triangleBuffer_.data(),
+                                    static_cast<int>(triangleBuffer_.size()), nullptr, 0);
+    }
+    if (result != 0) reportOnce("cannot draw triangles");
+}
+
+void SdlRenderer::applyClip() {
+    if (surfaces_.empty()) return;
+    const Surface& s = surfaces_.back();
+    if (s.clips.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const Surface::Clip& c = s.clips.back();
+    // An empty clip is never handed to SDL (some backends read a zero size as "no clip");
+    // drawTriangles skips drawing instead.
+    if (c.w <= 0 || c.h <= 0) return;
+    const SDL_Rect rect{c.x, c.y, c.w, c.h};
+    SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+void SdlRenderer::pushClipRect(const Rect& worldRect) {
+    if (surfaces_.empty()) return;
+    Surface& s = surfaces_.back();
+    const Vec2 a = toPixel({worldRect.minX(), worldRect.maxY()});
+    const Vec2 b = toPixel({worldRect.maxX(), worldRect.minY()});
+    // Edges round to the nearest pixel so that two clips sharing an edge neither overlap
+    // nor leave a gap between them.
+    int x0 = static_cast<int>(std::lround(std::min(a.x, b.x)));
+    int x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
+    int y0 = static_cast<int>(std::lround(std::min(a.y, b.y)));
+    int y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, s.pixelWidth);
+    y1 = std::min(y1, s.pixelHeight);
+    if (!s.clips.empty()) {
+        const Surface::Clip& outer = s.clips.back();
+        x0 = std::max(x0, outer.x);
+        y0 = std::max(y0, outer.y);
+        x1 = std::min(x1, outer.x + outer.w);
+        y1 = std::min(y1, outer.y + outer.h);
+    }
+    s.clips.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    applyClip();
+}
+
+void SdlRenderer::popClipRect() {
+    if (surfaces_.empty() || surfaces_.back().clips.empty()) {
+        log("renderer: popClipRect without a matching push");
+        return;
+    }
+    surfaces_.back().clips.pop_back();
+    applyClip();
+}
+
+size_t SdlRenderer::acquireTarget(int width, int height) {
+    for (size_t i = 0; i < targets_.size(); ++i) {
+        Target& t = targets_[i];
+        if (t.width == width && t.height == height && t.image.expired()) {
+            bool inUse = false;
+            for (const Surface& s : surfaces_) inUse = inUse || (s.target == i + 1);
+            if (!inUse) return i;
+        }
+    }
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!texture) return targets_.size();
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    targets_.push_back({texture, width, height, {}, 0, 0});
+    return targets_.size() - 1;
+}
+
+void SdlRenderer::beginOffscreen(Vec2 origin, Size size) {
+    if (surfaces_.empty())
+        beginFrame(static_cast<int>(size.width), static_cast<int>(size.height), std::nullopt);
+    const Surface& parent = surfaces_.back();
+    const float density = parent.design.width > 0 ? parent.pixelWidth / parent.design.width : 1.0f;
+    const float densityY =
+        parent.design.height > 0 ? parent.pixelHeight / parent.design.height : 1.0f;
+    const int w =
+        std::clamp(static_cast<int>(std::ceil(size.width * density - 1e-3f)), 1, kMaxTargetSide);
+    const int h =
+        std::clamp(static_cast<int>(std::ceil(size.height * densityY - 1e-3f)), 1, kMaxTargetSide);
+
+    Surface s;
+    s.origin = origin;
+    s.design = size;
+    s.pixelWidth = w;
+    s.pixelHeight = h;
+    s.previousTarget = SDL_GetRenderTarget(renderer_);
+    const size_t index = acquireTarget(w, h);
+    if (index >= targets_.size()) {
+        reportOnce("cannot create an off-screen image");
+        s.target = 0;
+    } else {
+        s.target = index + 1;
+        Target& t = targets_[index];
+        t.lastUsedFrame = frame_;
+        t.image.reset();
+        t.imageId = 0;
+        t.opacity = Target::Opacity::Unknown;
+        if (SDL_SetRenderTarget(renderer_, t.texture) != 0) reportOnce("cannot draw off screen");
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+    }
+    surfaces_.push_back(std::move(s));
+}
+
+TexturePtr SdlRenderer::endOffscreen() {
+    if (surfaces_.size() < 2) {
+        log("renderer: endOffscreen without a matching beginOffscreen");
+        return nullptr;
+    }
+    Surface s = std::move(surfaces_.back());
+    surfaces_.pop_back();
+    if (s.target == 0) return nullptr;  // an image that could not be made: nothing was drawn
+    SDL_SetRenderTarget(renderer_, s.previousTarget);
+    applyClip();
+    Target& t = targets_[s.target - 1];
+    auto image = std::make_shared<Texture>("offscreen", t.width, t.height, std::vector<uint8_t>{});
+    t.image = image;
+    t.imageId = image->id();
+    t.opacity = s.coveredOpaque ? Target::Opacity::Opaque : Target::Opacity::Translucent;
+    t.lastUsedFrame = frame_;
+    return image;
+}
+
+bool SdlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
+    int w = 0, h = 0;
+    if (!surfaces_.empty()) {
+        w = surfaces_.back().pixelWidth;
+        h = surfaces_.back().pixelHeight;
+    } else if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) {
+        return false;
+    }
+    if (w <= 0 || h <= 0) return false;
+    rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) {
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+bool SdlRenderer::savePng(const std::string& path) const {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!readPixels(rgba, w, h)) {
+        log("renderer: cannot read the frame for %s: %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    if (!writePng(path, w, h, rgba.data())) {
+        log("renderer: cannot write %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

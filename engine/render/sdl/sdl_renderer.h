@@ -1,0 +1,135 @@
+// The drawing backend on SDL2's renderer: a window's renderer on the desktop, a software one
+// headless.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+// World design points map onto the frame by the exact fit: the design area (the director's
+// window size, or a size fixed with setDesignSize) is stretched over the whole frame, y up.
+//
+// Textures are uploaded the first time they are drawn and again whenever their version
+// changes; the copy of a texture not drawn for kIdleFramesBeforeDrop frames is dropped, so
+// textures that no longer exist do not pile up. An off-screen image is drawn at the frame's
+// pixel density and stays inside SDL: the Texture handed back has no pixels of its own and
+// draws only through the renderer that made it. Its render target is reused once the Texture
+// has been let go of, so a grid redrawn every frame costs no allocation.
+//
+// Speed and safety on SDL's software renderer: an axis-aligned quad of one colour (most
+// sprites) is drawn as a copy of a texture rectangle, an opaque image without blending, and
+// every other triangle is clipped to the target and split until SDL's 32-bit texture
+// interpolation cannot overflow (large triangles on large textures read far outside them),
+// and no two consecutive triangles form a rectangle (SDL would copy it, ignoring their
+// texture coordinates).
+class SdlRenderer : public Renderer {
+  public:
+    static constexpr uint64_t kIdleFramesBeforeDrop = 120;
+
+    // The renderer is not owned and must outlive this object.
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // The design size to fit; without one the director's window size is read at each frame.
+    void setDesignSize(std::optional<Size> design) { fixedDesign_ = design; }
+
+    // Starts a frame on the SDL renderer's current target, which is `pixelWidth` by
+    // `pixelHeight`, clearing it unless `clear` is null.
+    void beginFrame(int pixelWidth, int pixelHeight,
+                    std::optional<Color4B> clear = Color4B{0, 0, 0, 255});
+    // Ends the frame: unbalanced clips and off-screen images are closed, idle copies dropped.
+    void endFrame();
+
+    void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
+                       const int* indices, int indexCount, BlendMode blend) override;
+    void pushClipRect(const Rect& worldRect) override;
+    void popClipRect() override;
+    void beginOffscreen(Vec2 origin, Size size) override;
+    TexturePtr endOffscreen() override;
+
+    // The current target as RGBA, top row first. False when SDL cannot read it.
+    bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+    bool savePng(const std::string& path) const;
+
+    // Where a world point lands on the current target, in pixels (origin top-left).
+    Vec2 toPixel(Vec2 world) const;
+    size_t uploadedTextureCount() const { return uploads_.size(); }
+    size_t offscreenTargetCount() const { return targets_.size(); }
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+
+  private:
+    struct Upload {
+        SDL_Texture* texture = nullptr;
+        uint64_t version = 0;
+        int width = 0, height = 0;
+        uint64_t lastUsedFrame = 0;
+        bool opaque = false;  // every texel has alpha 255
+    };
+    // A render target; `image` is the Texture last handed out for it.
+    struct Target {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        std::weak_ptr<Texture> image;
+        uint64_t imageId = 0;
+        uint64_t lastUsedFrame = 0;
+        enum class Opacity { Unknown, Opaque, Translucent } opacity = Opacity::Unknown;
+    };
+    // What drawTriangles draws with.
+    struct Source {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        bool opaque = false;
+    };
+    // One drawing surface: the frame, or an off-screen image being drawn.
+    struct Surface {
+        Vec2 origin;
+        Size design;
+        int pixelWidth = 0, pixelHeight = 0;
+        SDL_Texture* previousTarget = nullptr;
+        size_t target = 0;  // index into targets_ for an off-screen surface
+        // An opaque draw has covered the whole surface: with blending that never lowers
+        // alpha, the finished image is opaque everywhere.
+        bool coveredOpaque = false;
+        struct Clip {
+            int x = 0, y = 0, w = 0, h = 0;
+        };
+        std::vector<Clip> clips;
+    };
+
+    Source sourceFor(const Texture& texture);
+    bool drawAsRect(const Source& source, const int* indices, SDL_BlendMode blend);
+    // Software renderer only: appends to triangleBuffer_ what SDL draws right.
+    void addTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
+    void addTiledTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float tile,
+                          float width, float height);
+    size_t acquireTarget(int width, int height);
+    void applyClip();
+    void dropIdle();
+    void reportOnce(const char* what);
+
+    SDL_Renderer* renderer_;
+    std::optional<Size> fixedDesign_;
+    std::unordered_map<uint64_t, Upload> uploads_;
+    std::vector<Target> targets_;
+    std::vector<Surface> surfaces_;  // front is the frame
+    std::vector<uint8_t> convertBuffer_;
+    std::vector<SDL_Vertex> vertexBuffer_;    // the draw's vertices in pixels, reused
+    std::vector<SDL_Vertex> triangleBuffer_;  // the safe triangles handed to SDL, reused
+    std::vector<SDL_Vertex> clipBuffer_[2];
+    bool software_ = false;
+    uint64_t frame_ = 0;
+    std::unordered_map<std::string, bool> reported_;
+};
+
+}  // namespace engine

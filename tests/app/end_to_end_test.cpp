@@ -1,0 +1,113 @@
+// The real game played through the headless driver: launch to the spa, checked on the event
+// stream's scene changes and their times.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/headless.h"
+#include "game/core/app_delegate.h"
+#include "game/core/globals.h"
+#include "game/core/scene_flow.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+class EndToEndTest : public ::testing::Test {
+  protected:
+    EndToEndTest() {
+        game::resetGlobals();
+        game::resetSceneFlow();
+        dir_ = fs::temp_directory_path() / ("tovani-e2e-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    ~EndToEndTest() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    int play(const std::string& script) {
+        std::string error;
+        const auto commands = parseScript(script, error);
+        EXPECT_TRUE(commands) << error;
+        HeadlessSettings settings;
+        settings.shotsDir = dir_.string();
+        settings.dataDir = (dir_ / "data").string();
+        int code = -1;
+        {
+            HeadlessDriver driver(settings, stream_);
+            game::AppDelegate game;
+            EXPECT_TRUE(driver.launch(game));
+            code = driver.play(commands ? *commands : std::vector<ScriptCommand>{}, error_);
+        }
+        std::istringstream in(stream_.str());
+        for (std::string line; std::getline(in, line);) events_.push_back(json::parse(line));
+        return code;
+    }
+
+    // The scene events as "phase name" with their times.
+    std::vector<std::pair<std::string, double>> sceneChanges() const {
+        std::vector<std::pair<std::string, double>> out;
+        for (const json& e : events_) {
+            if (e["event"] != "scene") continue;
+            out.emplace_back(e["phase"].get<std::string>() + " " + e["name"].get<std::string>(),
+                             e["t"].get<double>());
+        }
+        return out;
+    }
+
+    bool logged(const std::string& line) const {
+        for (const json& e : events_) {
+            if (e["event"] == "log" && e["line"] == line) return true;
+        }
+        return false;
+    }
+
+    fs::path dir_;
+    std::ostringstream stream_;
+    std::vector<json> events_;
+    std::string error_;
+};
+
+TEST_F(EndToEndTest, LaunchSplashTitlePlayLevelScreenThumbnailOneStartsTheSpa) {
+    // The title follows 8 s after the splash; Play answers after its 0.7 s fly-in and the level
+    // screen follows 0.5 s after the tap; the strip sweeps to its left end between 1 s and
+    // 2.5 s; a thumbnail starts its level 0.5 s after the tap.
+    ASSERT_EQ(play("wait 9\n"
+                   "tapnode playButton\n"
+                   "wait 4\n"
+                   "tapnode thumbnails[1]\n"
+                   "wait 2\n"),
+              0)
+        << error_;
+
+    const auto scenes = sceneChanges();
+    const struct {
+        const char* change;
+        double at;  // seconds, within one frame
+    } expected[] = {
+        {"start SplashScreen", 0.0},      {"fade-begin MainScreen", 8.0},
+        {"start MainScreen", 8.0},        {"fade-end MainScreen", 8.5},
+        {"fade-begin LevelScreen", 9.55}, {"start LevelScreen", 9.55},
+        {"fade-end LevelScreen", 9.85},   {"fade-begin MommySpa", 13.55},
+        {"start MommySpa", 13.55},        {"fade-end MommySpa", 14.05},
+    };
+    ASSERT_EQ(scenes.size(), std::size(expected));
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(scenes[i].first, expected[i].change);
+        EXPECT_NEAR(scenes[i].second, expected[i].at, 2.5 / 60.0);
+    }
+
+    EXPECT_TRUE(logged("log0"));
+    EXPECT_EQ(CurrentNumber, 1);
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,152 @@
+// The command line: what each flag sets, the modes it picks, its errors, and the link settings.
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/links.h"
+
+namespace app {
+namespace {
+
+std::optional<Options> parse(std::vector<std::string> args, std::string* error = nullptr) {
+    std::string e;
+    auto o = parseOptions(args, e);
+    if (error) *error = e;
+    return o;
+}
+
+TEST(Options, NoArgumentsOpenTheWindowAtTheDesignSize) {
+    const auto o = parse({});
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->mode, Mode::Window);
+    EXPECT_EQ(o->width, 1136);
+    EXPECT_EQ(o->height, 640);
+    EXPECT_FALSE(o->seed);
+}
+
+TEST(Options, EveryFlagSetsItsValue) {
+    const auto o =
+        parse({"--headless", "--size", "2340x1080", "--seed=42", "--data", "/d", "--assets", "/a",
+               "--script", "s.txt", "--shots", "out", "--events=ev.jsonl", "--store-url", "S",
+               "--privacy-url", "P", "--more-games-url", "M"});
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->mode, Mode::Headless);
+    EXPECT_EQ(o->width, 2340);
+    EXPECT_EQ(o->height, 1080);
+    EXPECT_EQ(o->seed, 42u);
+    EXPECT_EQ(o->dataDir, "/d");
+    EXPECT_EQ(o->assetsDir, "/a");
+    EXPECT_EQ(o->scriptFile, "s.txt");
+    EXPECT_FALSE(o->demo);
+    EXPECT_EQ(o->shotsDir, "out");
+    EXPECT_EQ(o->eventsFile, "ev.jsonl");
+    EXPECT_EQ(o->storeUrl, "S");
+    EXPECT_EQ(o->privacyUrl, "P");
+    EXPECT_EQ(o->moreGamesUrl, "M");
+}
+
+TEST(Options, ModesAreChosenByTheirFlags) {
+    const struct {
+        std::vector<std::string> args;
+        Mode mode;
+        std::string checkDir;
+    } cases[] = {
+        {{"--help"}, Mode::Help, ""},
+        {{"-h"}, Mode::Help, ""},
+        {{"--headless", "--bogus", "--help"}, Mode::Help, ""},
+        {{"--version"}, Mode::Version, ""},
+        {{"--check-assets"}, Mode::CheckAssets, ""},
+        {{"--check-assets", "/pack"}, Mode::CheckAssets, "/pack"},
+        {{"--check-assets", "--assets", "/a"}, Mode::CheckAssets, ""},
+        {{"--headless", "--demo"}, Mode::Headless, ""},
+        {{"--size", "800x600"}, Mode::Window, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        std::string error;
+        const auto o = parse(c.args, &error);
+        if (c.args.size() == 3 && c.args[1] == "--bogus") {
+            EXPECT_FALSE(o) << "an unknown flag is an error even beside --help";
+            continue;
+        }
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->mode, c.mode);
+        EXPECT_EQ(o->checkAssetsDir, c.checkDir);
+    }
+}
+
+TEST(Options, ABadCommandLineSaysWhy) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--frobnicate"}, "unknown argument \"--frobnicate\" (see --help)"},
+        {{"extra"}, "unknown argument \"extra\" (see --help)"},
+        {{"--size"}, "--size needs a value"},
+        {{"--size", "1136"}, "--size wants WIDTHxHEIGHT in pixels (1 to 16384 each), not \"1136\""},
+        {{"--size", "0x640"},
+         "--size wants WIDTHxHEIGHT in pixels (1 to 16384 each), not \"0x640\""},
+        {{"--size", "99999x640"},
+         "--size wants WIDTHxHEIGHT in pixels (1 to 16384 each), not \"99999x640\""},
+        {{"--size", "-5x640"},
+         "--size wants WIDTHxHEIGHT in pixels (1 to 16384 each), not \"-5x640\""},
+        {{"--seed", "abc"}, "--seed wants a whole number from 0 to 4294967295, not \"abc\""},
+        {{"--seed", "4294967296"},
+         "--seed wants a whole number from 0 to 4294967295, not \"4294967296\""},
+        {{"--data="}, "--data needs a value"},
+        {{"--demo=1", "--headless"}, "--demo takes no value"},
+        {{"--demo"}, "--demo needs --headless"},
+        {{"--script", "s.txt"}, "--script needs --headless"},
+        {{"--headless"}, "--headless needs exactly one of --script FILE or --demo"},
+        {{"--headless", "--demo", "--script", "s"},
+         "--headless needs exactly one of --script FILE or --demo"},
+        {{"--headless", "--demo", "--check-assets"},
+         "--check-assets and --headless cannot be combined"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        std::string error;
+        EXPECT_FALSE(parse(c.args, &error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(Options, TheHelpDocumentsEveryFlagAndScriptCommand) {
+    const std::string help = usageText();
+    for (const char* word : {"--size",           "--seed",
+                             "--data",           "--assets",
+                             "--headless",       "--script",
+                             "--demo",           "--shots",
+                             "--events",         "--check-assets",
+                             "--store-url",      "--privacy-url",
+                             "--more-games-url", "--help",
+                             "--version",        "wait S",
+                             "tap X Y",          "drag X1 Y1 X2 Y2 S",
+                             "tapnode NAME",     "dragnode NAME X Y S",
+                             "key back",         "background",
+                             "foreground",       "shot FILE",
+                             "dump [FILE]",      "F11"}) {
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+    }
+}
+
+TEST(Links, AFlagWinsOverTheEnvironmentWhichWinsOverTheDefault) {
+    const std::map<std::string, std::string> env{{"TOVANI_PRIVACY_URL", "https://env/privacy"},
+                                                 {"TOVANI_MORE_GAMES_URL", "https://env/more"}};
+    const EnvReader reader = [&env](const char* name) -> const char* {
+        const auto it = env.find(name);
+        return it == env.end() ? nullptr : it->second.c_str();
+    };
+    const Links links =
+        resolveLinks(std::nullopt, std::nullopt, std::string("https://flag/more"), reader);
+    EXPECT_EQ(links.get(engine::Link::StorePage), defaultLinks().storePage);
+    EXPECT_EQ(links.get(engine::Link::PrivacyPolicy), "https://env/privacy");
+    EXPECT_EQ(links.get(engine::Link::MoreGames), "https://flag/more");
+}
+
+}  // namespace
+}  // namespace app

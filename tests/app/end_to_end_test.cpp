@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -62,6 +63,14 @@ class EndToEndTest : public ::testing::Test {
         return out;
     }
 
+    int effectsPlayed(const std::string& file) const {
+        int n = 0;
+        for (const json& e : events_) {
+            n += e["event"] == "audio" && e["call"] == "playEffect" && e["file"] == file;
+        }
+        return n;
+    }
+
     bool logged(const std::string& line) const {
         for (const json& e : events_) {
             if (e["event"] == "log" && e["line"] == line) return true;
@@ -107,6 +116,25 @@ TEST_F(EndToEndTest, LaunchSplashTitlePlayLevelScreenThumbnailOneStartsTheSpa) {
 
     EXPECT_TRUE(logged("log0"));
     EXPECT_EQ(CurrentNumber, 1);
+}
+
+TEST_F(EndToEndTest, TheLevelOneScriptPlaysTheSpaToItsEndAndNextLeadsOn) {
+    std::ifstream in(TOVANI_SOURCE_DIR "/tests/app/scripts/level1_spa.txt");
+    ASSERT_TRUE(in);
+    std::stringstream script;
+    script << in.rdbuf();
+    ASSERT_EQ(play(script.str()), 0) << error_;
+
+    EXPECT_EQ(effectsPlayed("FinalPartical.mp3"), 1);
+    EXPECT_EQ(effectsPlayed("object_End_sparkle.mp3"), 8) << "one sparkle per finished step";
+    // Level 2 is not in the game yet: Next logs it and the spa stays, with input on again.
+    EXPECT_TRUE(logged("log Print 2"));
+    EXPECT_TRUE(logged("level 2 starts nothing"));
+    EXPECT_EQ(CurrentNumber, 1);
+    for (const char* shot :
+         {"spa_01_story.png", "spa_06_mid_way.png", "spa_07_done_next_pulsing.png"}) {
+        EXPECT_TRUE(fs::exists(dir_ / shot)) << shot;
+    }
 }
 
 }  // namespace

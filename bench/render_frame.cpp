@@ -1,4 +1,5 @@
-// Frame cost on SDL's software renderer: a heavy synthetic screen and the game's own screens.
+// Frame cost on SDL's software renderer: a heavy synthetic screen, the rippling backdrop and the
+// game's own screens.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -80,6 +81,22 @@ void buildSyntheticScreen() {
     for (int i = 0; i < 300; ++i) engine::Director::get().mainLoop(kStep);
 }
 
+// The rippling backdrop alone: its still copy under it and the waving one over it.
+void buildWaveScreen() {
+    auto* scene = engine::Node::create<engine::Scene>();
+    scene->setName("Waves");
+    scene->addChild(engine::Sprite::create("MainScreenBG.png"));
+    scene->getChildren().back()->setPosition(568, 320);
+    auto* grid = engine::GridNode::create();
+    auto* waving = engine::Sprite::create("MainScreenBG.png");
+    waving->setPosition(568, 320);
+    grid->addChild(waving);
+    grid->runAction(engine::repeatForever(engine::waves(15, 30, 30, 5, 5, true, true)));
+    scene->addChild(grid);
+    engine::Director::get().runWithScene(scene);
+    for (int i = 0; i < 60; ++i) engine::Director::get().mainLoop(kStep);
+}
+
 // One iteration is one frame: the director's update, then the drawing. Both are also
 // reported apart, as milliseconds per frame.
 void measure(benchmark::State& state, engine::SoftwareFrame& frame) {
@@ -104,6 +121,16 @@ void BM_SyntheticScreen(benchmark::State& state) {
     const engine::Size size{static_cast<float>(state.range(0)), static_cast<float>(state.range(1))};
     useBundledAssets(size);
     buildSyntheticScreen();
+    engine::SoftwareFrame frame(static_cast<int>(size.width), static_cast<int>(size.height));
+    measure(state, frame);
+    engine::Director::get().reset();
+}
+
+void BM_WaveScreen(benchmark::State& state) {
+    QuietLog quiet;
+    const engine::Size size{static_cast<float>(state.range(0)), static_cast<float>(state.range(1))};
+    useBundledAssets(size);
+    buildWaveScreen();
     engine::SoftwareFrame frame(static_cast<int>(size.width), static_cast<int>(size.height));
     measure(state, frame);
     engine::Director::get().reset();
@@ -135,6 +162,7 @@ void BM_LevelScreen(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SyntheticScreen)->Args({1136, 640})->Args({2340, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WaveScreen)->Args({1136, 640})->Args({2340, 1080})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TitleScreen)->Args({1136, 640})->Args({2340, 1080})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelScreen)->Args({1136, 640})->Args({2340, 1080})->Unit(benchmark::kMillisecond);
 

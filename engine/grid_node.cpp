@@ -54,31 +54,8 @@ void GridNode::visit(Renderer& renderer, const Affine& parentWorld, const DrawSt
     const TexturePtr image = renderer.endOffscreen();
     if (!image) return;
 
-    const int columns = cellsX_ + 1;
-    std::vector<Vertex> vertices;
-    vertices.reserve(offsets_.size());
-    for (int j = 0; j <= cellsY_; ++j) {
-        for (int i = 0; i <= cellsX_; ++i) {
-            const Vec2 local{size.width * static_cast<float>(i) / static_cast<float>(cellsX_),
-                             size.height * static_cast<float>(j) / static_cast<float>(cellsY_)};
-            const Vec2 rest = world.apply(local);
-            // Each vertex samples the image where it would sit undisplaced.
-            const Vec2 uv{(rest.x - area.minX()) / area.size.width,
-                          1.0f - (rest.y - area.minY()) / area.size.height};
-            vertices.push_back({world.apply(local + offsets_[static_cast<size_t>(j * columns + i)]),
-                                uv, Color4B{255, 255, 255, 255}});
-        }
-    }
-    std::vector<int> indices;
-    indices.reserve(static_cast<size_t>(cellsX_) * cellsY_ * 6);
-    for (int j = 0; j < cellsY_; ++j) {
-        for (int i = 0; i < cellsX_; ++i) {
-            const int a = j * columns + i, b = a + 1, c = a + columns + 1, d = a + columns;
-            indices.insert(indices.end(), {a, b, c, a, c, d});
-        }
-    }
-    renderer.drawTriangles(image.get(), vertices.data(), static_cast<int>(vertices.size()),
-                           indices.data(), static_cast<int>(indices.size()), BlendMode::Alpha);
+    renderer.drawWarpedImage(image.get(), world, size, cellsX_, cellsY_, offsets_,
+                             Color4B{255, 255, 255, 255}, BlendMode::Alpha);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/math.h"
 #include "engine/texture.h"
@@ -35,6 +36,16 @@ class Renderer {
     // world points, until endOffscreen, which hands the image back as a texture.
     virtual void beginOffscreen(Vec2 origin, Size size) = 0;
     virtual TexturePtr endOffscreen() = 0;
+
+    // Draws `image`, a picture of the world box of the local rectangle (0, 0, size) under
+    // `world` (an off-screen image taken of it), through a mesh of cellsX by cellsY cells whose
+    // (cellsX+1) x (cellsY+1) vertices, row by row from the bottom, are displaced by
+    // `vertexOffsets` in local points; each vertex shows the part of the image under its
+    // undisplaced place. The default draws the mesh as triangles; a backend may draw a gentle
+    // warp some cheaper way that looks the same.
+    virtual void drawWarpedImage(const Texture* image, const Affine& world, Size size, int cellsX,
+                                 int cellsY, const std::vector<Vec2>& vertexOffsets, Color4B color,
+                                 BlendMode blend);
 };
 
 // Draws `texture` (or its sub-rectangle `texRect` in pixels, top-left origin) stretched over the

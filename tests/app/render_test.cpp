@@ -1,6 +1,9 @@
 // The SDL renderer on a software frame: what must show where, through the fit, clips and fades.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -343,6 +346,153 @@ TEST_F(RenderTest, AnOffscreenImageWithSeeThroughPartsIsStillBlended) {
             EXPECT_GT(c.r, 30);
             expectColor(frame_->pixelAtDesign({500, 500}), kBlue);
         }
+    }
+}
+
+// The warp of the rippling backdrops: the whole design area through a 30 x 30 mesh.
+constexpr int kWarpCells = 30;
+constexpr Size kDesign{1136, 640};
+constexpr Color4B kMagenta{255, 0, 255, 255};
+
+// Waves like the backdrops' at the moment `phase`: `amplitude` points both ways.
+std::vector<Vec2> waveOffsets(float amplitude, float phase = 2.1f) {
+    std::vector<Vec2> offsets;
+    for (int j = 0; j <= kWarpCells; ++j) {
+        for (int i = 0; i <= kWarpCells; ++i) {
+            const float x = kDesign.width * static_cast<float>(i) / kWarpCells;
+            const float y = kDesign.height * static_cast<float>(j) / kWarpCells;
+            offsets.push_back(
+                {std::sin(phase + y * 0.01f) * amplitude, std::sin(phase + x * 0.01f) * amplitude});
+        }
+    }
+    return offsets;
+}
+
+// Red rises to the right, green upwards; unless `smooth`, blue changes from texel to texel so
+// that a misplaced pixel shows.
+TexturePtr pattern(int w, int h, bool smooth, uint8_t alpha = 255) {
+    std::vector<uint8_t> px;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            px.insert(px.end(),
+                      {static_cast<uint8_t>(x * 255 / (w - 1)),
+                       static_cast<uint8_t>(255 - y * 255 / (h - 1)),
+                       static_cast<uint8_t>(smooth ? 128 : (x * 7 + y * 13) & 255), alpha});
+        }
+    }
+    return std::make_shared<Texture>("pattern", w, h, std::move(px));
+}
+
+class WarpTest : public RenderTest {
+  protected:
+    // `picture` drawn off screen reaching a little past the design area, as the backdrops do,
+    // so that the image is known to be opaque.
+    TexturePtr takeOffscreen(const Texture& picture) {
+        SdlRenderer& r = frame_->renderer();
+        r.beginOffscreen({0, 0}, kDesign);
+        drawTexturedQuad(
+            r, &picture, Affine{1, 0, 0, 1, -2, -2}, {kDesign.width + 4, kDesign.height + 4},
+            {0, 0, static_cast<float>(picture.width()), static_cast<float>(picture.height())},
+            kWhite);
+        return r.endOffscreen();
+    }
+
+    // The frame after drawing `picture` off screen over the design area and then warping it,
+    // through the renderer's own way or through the triangle mesh, over magenta.
+    std::vector<uint8_t> warped(const Texture& picture, const std::vector<Vec2>& offsets,
+                                bool asMesh, const Affine& world = Affine::identity()) {
+        SdlRenderer& r = frame_->renderer();
+        r.beginFrame(frame_->width(), frame_->height(), kMagenta);
+        TexturePtr image = takeOffscreen(picture);
+        if (asMesh) {
+            r.Renderer::drawWarpedImage(image.get(), world, kDesign, kWarpCells, kWarpCells,
+                                        offsets, kWhite, BlendMode::Alpha);
+        } else {
+            r.drawWarpedImage(image.get(), world, kDesign, kWarpCells, kWarpCells, offsets, kWhite,
+                              BlendMode::Alpha);
+        }
+        r.endFrame();
+        return frame_->rgba();
+    }
+};
+
+TEST_F(WarpTest, AFlatWarpIsThePlainImagePixelForPixel) {
+    for (const Size frame : {Size{1136, 640}, Size{2340, 1080}}) {
+        SCOPED_TRACE(frame.width);
+        drawAt(static_cast<int>(frame.width), static_cast<int>(frame.height));
+        const TexturePtr picture = pattern(1136, 640, false);
+        const std::vector<uint8_t> flat =
+            warped(*picture, std::vector<Vec2>((kWarpCells + 1) * (kWarpCells + 1)), false);
+        SdlRenderer& r = frame_->renderer();
+        r.beginFrame(frame_->width(), frame_->height(), kMagenta);
+        TexturePtr image = takeOffscreen(*picture);
+        drawTexturedQuad(
+            r, image.get(), Affine::identity(), kDesign,
+            {0, 0, static_cast<float>(image->width()), static_cast<float>(image->height())},
+            kWhite);
+        r.endFrame();
+        EXPECT_TRUE(flat == frame_->rgba());
+    }
+}
+
+TEST_F(WarpTest, AGentleWarpLooksLikeTheMeshAndOpensNoCrack) {
+    struct Case {
+        Size frame;
+        float phase;
+    };
+    const Case cases[] = {{{1136, 640}, 0.0f},
+                          {{1136, 640}, 2.1f},
+                          {{2340, 1080}, 4.4f},
+                          {{2340, 1080}, 2.1f},
+                          {{1500, 1000}, 5.3f}};
+    for (const auto& [frame, phase] : cases) {
+        SCOPED_TRACE(testing::Message() << frame.width << " at phase " << phase);
+        drawAt(static_cast<int>(frame.width), static_cast<int>(frame.height));
+        const TexturePtr picture = pattern(256, 256, true);
+        const std::vector<Vec2> offsets = waveOffsets(5, phase);
+        const std::vector<uint8_t> copies = warped(*picture, offsets, false);
+        const std::vector<uint8_t> mesh = warped(*picture, offsets, true);
+        // The edges move by up to the amplitude; inside them the image shows everywhere.
+        const int marginX = static_cast<int>(std::ceil(6 * frame.width / kDesign.width));
+        const int marginY = static_cast<int>(std::ceil(6 * frame.height / kDesign.height));
+        int cracks = 0, unlike = 0, largest = 0;
+        for (int y = marginY; y < frame_->height() - marginY; ++y) {
+            for (int x = marginX; x < frame_->width() - marginX; ++x) {
+                const size_t at = (static_cast<size_t>(y) * frame_->width() + x) * 4;
+                if (copies[at] == 255 && copies[at + 1] == 0 && copies[at + 2] == 255) ++cracks;
+                int diff = 0;
+                for (size_t c = 0; c < 3; ++c)
+                    diff = std::max(diff, std::abs(copies[at + c] - mesh[at + c]));
+                largest = std::max(largest, diff);
+                if (diff > 3) ++unlike;
+            }
+        }
+        EXPECT_EQ(cracks, 0);
+        EXPECT_EQ(unlike, 0) << "largest difference " << largest;
+        EXPECT_TRUE(copies != mesh) << "drawn as copies, not as the mesh";
+    }
+}
+
+TEST_F(WarpTest, WarpsTheCopiesCannotDrawGoThroughTheMesh) {
+    drawAt(1136, 640);
+    struct Case {
+        const char* what;
+        uint8_t alpha;
+        float amplitude;
+        Affine world;
+    };
+    const Case cases[] = {
+        {"a see-through image", 200, 5, Affine::identity()},
+        {"waves too steep for copies", 255, 60, Affine::identity()},
+        {"a mirrored grid", 255, 5, Affine{-1, 0, 0, 1, 1136, 0}},
+        {"a stretched grid", 255, 5, Affine{2, 0, 0, 1, -568, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TexturePtr picture = pattern(256, 256, true, c.alpha);
+        const std::vector<Vec2> offsets = waveOffsets(c.amplitude);
+        EXPECT_TRUE(warped(*picture, offsets, false, c.world) ==
+                    warped(*picture, offsets, true, c.world));
     }
 }
 

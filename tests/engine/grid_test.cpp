@@ -161,5 +161,15 @@ TEST_F(GridTest, AWavingGridDrawsItsChildrenOffScreenAndThenTheDisplacedMesh) {
     EXPECT_NEAR(v.uv.y, 1.0f - static_cast<float>(j) / kCells, 1e-5);
 }
 
+TEST_F(GridTest, AWarpWithTheWrongNumberOfOffsetsIsDrawnFlatWithALogLine) {
+    testing::RecordingRenderer renderer;
+    const std::vector<Vec2> tooFew(5, Vec2{3, 3});
+    renderer.drawWarpedImage(backdrop_->getTexture().get(), Affine::identity(), {1136, 640}, 4, 4,
+                             tooFew, Color4B{255, 255, 255, 255}, BlendMode::Alpha);
+    ASSERT_EQ(renderer.drawCount(), 1);
+    EXPECT_EQ(renderer.batches[0].bounds(), Rect(0, 0, 1136, 640));
+    EXPECT_TRUE(harness_.logged("renderer: a warp of 4x4 cells has 5 vertex offsets; drawn flat"));
+}
+
 }  // namespace
 }  // namespace engine

@@ -13,6 +13,10 @@ namespace {
 // The software renderer blends ARGB8888 onto ARGB8888 through its fastest path, and every
 // accelerated renderer takes it too, so textures are converted once at upload.
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+// A warp drawn as copies shifts neighbouring pieces apart by about this much at most; its cells
+// are cut into at most kMaxWarpSplit pieces a side for it.
+constexpr float kWarpStepPixels = 2;
+constexpr int kMaxWarpSplit = 4;
 // Larger off-screen images than this are not worth their memory; they are drawn smaller.
 constexpr int kMaxTargetSide = 4096;
 // Off-screen targets kept around unused in case the same size is asked for again.
@@ -246,6 +250,21 @@ struct Span {
 
 }  // namespace
 
+void SdlRenderer::copyPlain(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst) {
+    int result = 0;
+    if (software_ && src.x % 4 == 0 && dst.x % 4 == 0 && src.w >= 2) {
+        const SDL_Rect srcLeft{src.x, src.y, 1, src.h};
+        const SDL_Rect dstLeft{dst.x, dst.y, 1, dst.h};
+        const SDL_Rect srcRight{src.x + 1, src.y, src.w - 1, src.h};
+        const SDL_Rect dstRight{dst.x + 1, dst.y, dst.w - 1, dst.h};
+        result = SDL_RenderCopy(renderer_, texture, &srcLeft, &dstLeft) |
+                 SDL_RenderCopy(renderer_, texture, &srcRight, &dstRight);
+    } else {
+        result = SDL_RenderCopy(renderer_, texture, &src, &dst);
+    }
+    if (result != 0) reportOnce("cannot copy a texture");
+}
+
 bool SdlRenderer::drawAsRect(const Source& source, const int* indices, SDL_BlendMode blend) {
     const SDL_Vertex* v = vertexBuffer_.data();
     int uses[4] = {0, 0, 0, 0};
@@ -301,6 +320,12 @@ bool SdlRenderer::drawAsRect(const Source& source, const int* indices, SDL_Blend
         if (uses[i] != 1 && uses[i] != 2) return false;
     }
     if (lones != 2 || (corner[lone[0]] ^ corner[lone[1]]) != 3) return false;
+    // SDL truncates a copy's rectangle to whole pixels: an edge a hair short of a pixel
+    // boundary would lose that pixel's column and stretch the image over one pixel fewer.
+    for (float* edge : {&x0, &x1, &y0, &y1}) {
+        const float whole = std::round(*edge);
+        if (std::fabs(*edge - whole) < kEdge) *edge = whole;
+    }
 
     Surface& s = surfaces_.back();
     const bool covers = x0 <= 0 && y0 <= 0 && x1 >= static_cast<float>(s.pixelWidth) &&
@@ -345,8 +370,16 @@ bool SdlRenderer::drawAsRect(const Source& source, const int* indices, SDL_Blend
         SDL_SetTextureBlendMode(source.texture, blend);
         SDL_SetTextureColorMod(source.texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(source.texture, c.a);
-        if (SDL_RenderCopyExF(renderer_, source.texture, &src, &dst, 0, nullptr,
-                              static_cast<SDL_RendererFlip>(flip)) != 0) {
+        const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y),
+                             static_cast<int>(dst.w), static_cast<int>(dst.h)};
+        const bool oneToOne =
+            flip == 0 && whole.w == src.w && whole.h == src.h &&
+            static_cast<float>(whole.x) == dst.x && static_cast<float>(whole.y) == dst.y &&
+            static_cast<float>(whole.w) == dst.w && static_cast<float>(whole.h) == dst.h;
+        if (blend == SDL_BLENDMODE_NONE && oneToOne) {
+            copyPlain(source.texture, src, whole);
+        } else if (SDL_RenderCopyExF(renderer_, source.texture, &src, &dst, 0, nullptr,
+                                     static_cast<SDL_RendererFlip>(flip)) != 0) {
             reportOnce("cannot copy a texture");
         }
     }
@@ -514,6 +547,134 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
                                     static_cast<int>(triangleBuffer_.size()), nullptr, 0);
     }
     if (result != 0) reportOnce("cannot draw triangles");
+}
+
+void SdlRenderer::drawWarpedImage(const Texture* image, const Affine& world, Size size, int cellsX,
+                                  int cellsY, const std::vector<Vec2>& vertexOffsets, Color4B color,
+                                  BlendMode blend) {
+    if (software_ && image &&
+        drawWarpAsCopies(*image, world, size, cellsX, cellsY, vertexOffsets, color, blend)) {
+        return;
+    }
+    Renderer::drawWarpedImage(image, world, size, cellsX, cellsY, vertexOffsets, color, blend);
+}
+
+bool SdlRenderer::drawWarpAsCopies(const Texture& image, const Affine& world, Size size, int cellsX,
+                                   int cellsY, const std::vector<Vec2>& vertexOffsets,
+                                   Color4B color, BlendMode blend) {
+    if (surfaces_.empty() || cellsX <= 0 || cellsY <= 0 ||
+        vertexOffsets.size() != static_cast<size_t>(cellsX + 1) * static_cast<size_t>(cellsY + 1)) {
+        return false;
+    }
+    // Overlapping copies would blend twice where a see-through image shows.
+    if (blend != BlendMode::Alpha || color.a != 255) return false;
+    if (world.b != 0 || world.c != 0 || world.a <= 0 || world.d <= 0) return false;
+    if (size.width <= 0 || size.height <= 0) return false;
+    const Surface& s = surfaces_.back();
+    if (!s.clips.empty() && (s.clips.back().w <= 0 || s.clips.back().h <= 0)) return true;
+    const Source source = sourceFor(image);
+    if (!source.texture || !source.opaque) return false;
+
+    const Vec2 topLeft = toPixel(world.apply({0, size.height}));
+    const Vec2 bottomRight = toPixel(world.apply({size.width, 0}));
+    const float pixelsWide = bottomRight.x - topLeft.x, pixelsHigh = bottomRight.y - topLeft.y;
+    // One texel to one pixel, or the copies would have to stretch.
+    if (std::fabs(pixelsWide - static_cast<float>(source.width)) >= 1.0f ||
+        std::fabs(pixelsHigh - static_cast<float>(source.height)) >= 1.0f) {
+        return false;
+    }
+    const float perPointX = pixelsWide / size.width, perPointY = pixelsHigh / size.height;
+    const int columns = cellsX + 1;
+    auto offsetAt = [&](int i, int j) {
+        return vertexOffsets[static_cast<size_t>(j * columns + i)];
+    };
+    // Cells are cut into pieces small enough that neighbouring pieces shift apart by at most
+    // about kWarpStepPixels, so the steps between them do not show on dense frames.
+    float slope = 0;
+    for (int j = 0; j <= cellsY; ++j) {
+        for (int i = 0; i <= cellsX; ++i) {
+            const Vec2 here = offsetAt(i, j);
+            for (const Vec2 there :
+                 {i < cellsX ? offsetAt(i + 1, j) : here, j < cellsY ? offsetAt(i, j + 1) : here}) {
+                slope = std::max({slope, std::fabs(there.x - here.x) * perPointX,
+                                  std::fabs(there.y - here.y) * perPointY});
+            }
+        }
+    }
+    const int split =
+        std::clamp(static_cast<int>(std::ceil(slope / kWarpStepPixels)), 1, kMaxWarpSplit);
+    cellsX *= split;
+    cellsY *= split;
+    cellShifts_.resize(static_cast<size_t>(cellsX) * static_cast<size_t>(cellsY));
+    for (int j = 0; j < cellsY; ++j) {
+        const float down = (static_cast<float>(j % split) + 0.5f) / static_cast<float>(split);
+        for (int i = 0; i < cellsX; ++i) {
+            const float across = (static_cast<float>(i % split) + 0.5f) / static_cast<float>(split);
+            const int ci = i / split, cj = j / split;
+            const Vec2 lower =
+                offsetAt(ci, cj) + (offsetAt(ci + 1, cj) - offsetAt(ci, cj)) * across;
+            const Vec2 upper =
+                offsetAt(ci, cj + 1) + (offsetAt(ci + 1, cj + 1) - offsetAt(ci, cj + 1)) * across;
+            const Vec2 at = lower + (upper - lower) * down;
+            // Local y points up, pixel rows run down.
+            cellShifts_[static_cast<size_t>(j * cellsX + i)] = {
+                static_cast<int>(std::lround(at.x * perPointX)),
+                static_cast<int>(std::lround(-at.y * perPointY))};
+        }
+    }
+    auto shiftAt = [&](int i, int j) { return cellShifts_[static_cast<size_t>(j * cellsX + i)]; };
+    int step = 0;
+    for (int j = 0; j < cellsY; ++j) {
+        for (int i = 0; i < cellsX; ++i) {
+            const SDL_Point here = shiftAt(i, j);
+            for (const auto& [di, dj] : {std::pair{1, 0}, {0, 1}, {1, 1}, {-1, 1}}) {
+                if (i + di < 0 || i + di >= cellsX || j + dj >= cellsY) continue;
+                const SDL_Point there = shiftAt(i + di, j + dj);
+                step = std::max({step, std::abs(there.x - here.x), std::abs(there.y - here.y)});
+            }
+        }
+    }
+    auto columnEdge = [&](int i) {
+        return static_cast<int>(std::lround(static_cast<float>(source.width) *
+                                            static_cast<float>(i) / static_cast<float>(cellsX)));
+    };
+    // Texel rows run down from the image's top, local rows up from its bottom.
+    auto rowEdge = [&](int j) {
+        return static_cast<int>(
+            std::lround(static_cast<float>(source.height) * static_cast<float>(cellsY - j) /
+                        static_cast<float>(cellsY)));
+    };
+    // Past a quarter of a cell the steps between cells would show: the mesh draws it.
+    const int smallestCell = std::min(source.width / cellsX, source.height / cellsY);
+    if (4 * step > smallestCell) return false;
+    // Two neighbours grown by half their step each meet.
+    const int grow = (step + 1) / 2;
+
+    SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source.texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(source.texture, 255);
+    const int originX = static_cast<int>(std::lround(topLeft.x));
+    const int originY = static_cast<int>(std::lround(topLeft.y));
+    for (int j = 0; j < cellsY; ++j) {
+        const int top = std::max(rowEdge(j + 1) - grow, 0);
+        const int bottom = std::min(rowEdge(j) + grow, source.height);
+        // Neighbours in a row that shift alike are one copy.
+        for (int i = 0, last = 0; i < cellsX; i = last + 1) {
+            const SDL_Point shift = shiftAt(i, j);
+            last = i;
+            while (last + 1 < cellsX && shiftAt(last + 1, j).x == shift.x &&
+                   shiftAt(last + 1, j).y == shift.y) {
+                ++last;
+            }
+            const int left = std::max(columnEdge(i) - grow, 0);
+            const int right = std::min(columnEdge(last + 1) + grow, source.width);
+            if (right <= left || bottom <= top) continue;
+            const SDL_Rect src{left, top, right - left, bottom - top};
+            const SDL_Rect dst{originX + left + shift.x, originY + top + shift.y, src.w, src.h};
+            copyPlain(source.texture, src, dst);
+        }
+    }
+    return true;
 }
 
 void SdlRenderer::applyClip() {

@@ -31,6 +31,13 @@ namespace engine {
 // interpolation cannot overflow (large triangles on large textures read far outside them),
 // and no two consecutive triangles form a rectangle (SDL would copy it, ignoring their
 // texture coordinates).
+//
+// A gentle warp of an opaque image drawn one to one (the rippling backdrops) is, on the
+// software renderer, one plain copy per cell (or per piece of a cell on a dense frame) shifted
+// by the mesh's offset at its centre, a run that shifts alike in a row being one copy, each
+// grown by half the largest step between neighbouring shifts so that no crack opens: filling
+// the mesh's triangles costs many times more and looks the same at a few points of amplitude.
+// Anything else goes through the triangles.
 class SdlRenderer : public Renderer {
   public:
     static constexpr uint64_t kIdleFramesBeforeDrop = 120;
@@ -57,6 +64,9 @@ class SdlRenderer : public Renderer {
     void popClipRect() override;
     void beginOffscreen(Vec2 origin, Size size) override;
     TexturePtr endOffscreen() override;
+    void drawWarpedImage(const Texture* image, const Affine& world, Size size, int cellsX,
+                         int cellsY, const std::vector<Vec2>& vertexOffsets, Color4B color,
+                         BlendMode blend) override;
 
     // The current target as RGBA, top row first. False when SDL cannot read it.
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
@@ -109,10 +119,19 @@ class SdlRenderer : public Renderer {
 
     Source sourceFor(const Texture& texture);
     bool drawAsRect(const Source& source, const int* indices, SDL_BlendMode blend);
+    // A copy one texel to one pixel without blending. SDL's software blitter copies rows that
+    // start on 16-byte boundaries with streaming stores, which bypass the cache: several times
+    // slower than its ordinary copy, and what is drawn next reads the pixels back from memory.
+    // Such a copy has its first column copied apart so that SDL takes the ordinary one.
+    void copyPlain(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst);
     // Software renderer only: appends to triangleBuffer_ what SDL draws right.
     void addTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
     void addTiledTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float tile,
                           float width, float height);
+    // False when the warp is not one the copies draw right; nothing is drawn then.
+    bool drawWarpAsCopies(const Texture& image, const Affine& world, Size size, int cellsX,
+                          int cellsY, const std::vector<Vec2>& vertexOffsets, Color4B color,
+                          BlendMode blend);
     size_t acquireTarget(int width, int height);
     void applyClip();
     void dropIdle();
@@ -127,6 +146,7 @@ class SdlRenderer : public Renderer {
     std::vector<SDL_Vertex> vertexBuffer_;    // the draw's vertices in pixels, reused
     std::vector<SDL_Vertex> triangleBuffer_;  // the safe triangles handed to SDL, reused
     std::vector<SDL_Vertex> clipBuffer_[2];
+    std::vector<SDL_Point> cellShifts_;  // a warp's per-cell shifts in pixels, reused
     bool software_ = false;
     uint64_t frame_ = 0;
     std::unordered_map<std::string, bool> reported_;

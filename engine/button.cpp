@@ -65,13 +65,8 @@ void Button::loadTextureDisabled(const std::string& file) {
 void Button::onEnter() {
     Node::onEnter();
     if (listener_) return;
-    TouchListener listener;
-    listener.swallowTouches = true;
-    listener.onTouchBegan = [this](Touch& t) { return touchBegan(t); };
-    listener.onTouchMoved = [this](Touch& t) { touchMoved(t); };
-    listener.onTouchEnded = [this](Touch& t) { touchEnded(t, false); };
-    listener.onTouchCancelled = [this](Touch& t) { touchEnded(t, true); };
-    listener_ = Director::get().eventDispatcher().addTouchListener(this, std::move(listener));
+    listener_ =
+        Director::get().eventDispatcher().addTouchListener(this, swallowingListenerFor(this));
 }
 
 void Button::onExit() {

@@ -75,6 +75,8 @@ class Button : public Node {
   private:
     bool hits(Vec2 world) const;
     bool releasedInside(Vec2 world) const;
+    template <typename W>
+    friend TouchListener swallowingListenerFor(W*);
     bool touchBegan(Touch& touch);
     void touchMoved(Touch& touch);
     void touchEnded(Touch& touch, bool cancelledBySystem);

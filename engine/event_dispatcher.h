@@ -32,6 +32,19 @@ struct TouchListener {
     bool enabled = true;
 };
 
+// The listener of a widget that swallows what it claims: began asks `touchBegan`, moves go to
+// `touchMoved`, and the end and a cancel both reach `touchEnded(touch, cancelled)`.
+template <typename Widget>
+TouchListener swallowingListenerFor(Widget* widget) {
+    TouchListener listener;
+    listener.swallowTouches = true;
+    listener.onTouchBegan = [widget](Touch& t) { return widget->touchBegan(t); };
+    listener.onTouchMoved = [widget](Touch& t) { widget->touchMoved(t); };
+    listener.onTouchEnded = [widget](Touch& t) { widget->touchEnded(t, false); };
+    listener.onTouchCancelled = [widget](Touch& t) { widget->touchEnded(t, true); };
+    return listener;
+}
+
 enum class KeyCode { Back, Escape, Other };
 
 struct KeyListener {

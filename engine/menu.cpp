@@ -148,13 +148,8 @@ void Menu::touchEnded(Touch& touch, bool cancelledBySystem) {
 void Menu::onEnter() {
     Node::onEnter();
     if (listener_) return;
-    TouchListener listener;
-    listener.swallowTouches = true;
-    listener.onTouchBegan = [this](Touch& t) { return touchBegan(t); };
-    listener.onTouchMoved = [this](Touch& t) { touchMoved(t); };
-    listener.onTouchEnded = [this](Touch& t) { touchEnded(t, false); };
-    listener.onTouchCancelled = [this](Touch& t) { touchEnded(t, true); };
-    listener_ = Director::get().eventDispatcher().addTouchListener(this, std::move(listener));
+    listener_ =
+        Director::get().eventDispatcher().addTouchListener(this, swallowingListenerFor(this));
 }
 
 void Menu::onExit() {

@@ -77,6 +77,8 @@ class Menu : public Node {
     MenuItemImage* itemAt(Vec2 world) const;
     // The tracked item, or null once it has left the menu.
     MenuItemImage* trackedItem() const;
+    template <typename W>
+    friend TouchListener swallowingListenerFor(W*);
     bool touchBegan(Touch& touch);
     void touchMoved(Touch& touch);
     void touchEnded(Touch& touch, bool cancelledBySystem);

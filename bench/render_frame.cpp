@@ -18,6 +18,7 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "game/core/app_delegate.h"
+#include "game/screens/underwater_scene.h"
 
 namespace {
 
@@ -48,14 +49,7 @@ void useBundledAssets(engine::Size frame) {
 void buildSyntheticScreen() {
     auto* scene = engine::Node::create<engine::Scene>();
     scene->setName("Synthetic");
-    scene->addChild(engine::Sprite::create("MainScreenBG.png"));
-    scene->getChildren().back()->setPosition(568, 320);
-    auto* grid = engine::GridNode::create();
-    auto* waving = engine::Sprite::create("MainScreenBG.png");
-    waving->setPosition(568, 320);
-    grid->addChild(waving);
-    grid->runAction(engine::repeatForever(engine::waves(15, 30, 30, 5, 5, true, true)));
-    scene->addChild(grid);
+    game::addWavingBackdrop(scene, "MainScreenBG.png");
     for (int i = 0; i < 30; ++i) {
         auto* s = engine::Sprite::create(kSprites[i % std::size(kSprites)]);
         s->setPosition(60.0f + static_cast<float>(i % 10) * 110.0f,
@@ -85,14 +79,7 @@ void buildSyntheticScreen() {
 void buildWaveScreen() {
     auto* scene = engine::Node::create<engine::Scene>();
     scene->setName("Waves");
-    scene->addChild(engine::Sprite::create("MainScreenBG.png"));
-    scene->getChildren().back()->setPosition(568, 320);
-    auto* grid = engine::GridNode::create();
-    auto* waving = engine::Sprite::create("MainScreenBG.png");
-    waving->setPosition(568, 320);
-    grid->addChild(waving);
-    grid->runAction(engine::repeatForever(engine::waves(15, 30, 30, 5, 5, true, true)));
-    scene->addChild(grid);
+    game::addWavingBackdrop(scene, "MainScreenBG.png");
     engine::Director::get().runWithScene(scene);
     for (int i = 0; i < 60; ++i) engine::Director::get().mainLoop(kStep);
 }

@@ -1,16 +1,58 @@
-// The activities that are in the game, by level number, and the screens the flow returns to.
+// The screens that are in the game: one line each, with the level number of an activity.
 #include "game/core/level_registry.h"
 
 #include "engine/log.h"
 #include "game/activities/mommy/mommy_spa.h"
 #include "game/screens/level_screen.h"
 #include "game/screens/main_screen.h"
+#include "game/screens/splash_screen.h"
 
 namespace game {
 
 namespace {
+
+// clang-format off
+const ScreenEntry kScreens[] = {
+    {"SplashScreen", &SplashScreen::createScene, 0},
+    {"MainScreen", &MainScreen::createScene, 0},
+    {"LevelScreen", &LevelScreen::createScene, 0},
+    {"MommySpa", &MommySpa::createScene, 1},
+};
+// clang-format on
+
 LevelLookup g_testLevels = nullptr;
+
 }  // namespace
+
+std::span<const ScreenEntry> screenTable() {
+    return kScreens;
+}
+
+const ScreenEntry* findScreen(std::string_view className) {
+    for (const ScreenEntry& e : kScreens) {
+        if (className == e.className) return &e;
+    }
+    return nullptr;
+}
+
+std::string screenNames() {
+    std::string names;
+    for (const ScreenEntry& e : kScreens) {
+        if (!names.empty()) names += ", ";
+        names += e.className;
+    }
+    return names;
+}
+
+std::string levelNumbers() {
+    std::string numbers;
+    for (const ScreenEntry& e : kScreens) {
+        if (e.level == 0) continue;
+        if (!numbers.empty()) numbers += ", ";
+        numbers += std::to_string(e.level);
+    }
+    return numbers;
+}
 
 void setTestLevels(LevelLookup lookup) {
     g_testLevels = lookup;
@@ -20,12 +62,10 @@ SceneFactory levelFactory(int number) {
     if (g_testLevels) {
         if (SceneFactory create = g_testLevels(number)) return create;
     }
-    switch (number) {
-        case 1:
-            return &MommySpa::createScene;
-        default:
-            return nullptr;
+    for (const ScreenEntry& e : kScreens) {
+        if (e.level != 0 && e.level == number) return e.create;
     }
+    return nullptr;
 }
 
 engine::Scene* createLevelScreenScene() {
@@ -33,8 +73,12 @@ engine::Scene* createLevelScreenScene() {
 }
 
 engine::Scene* createPlayRoomScene() {
-    engine::log("play room is not in the game yet");
-    return nullptr;
+    const ScreenEntry* room = findScreen("BabyPlayRoom");
+    if (!room) {
+        engine::log("play room is not in the game yet");
+        return nullptr;
+    }
+    return room->create();
 }
 
 engine::Scene* createTitleScene() {

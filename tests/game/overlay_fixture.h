@@ -13,7 +13,7 @@
 #include "game/core/activity.h"
 #include "game/core/level_registry.h"
 #include "game/overlay/setting_panel.h"
-#include "game_fixture.h"
+#include "tests/game/game_fixture.h"
 
 namespace game::testing {
 

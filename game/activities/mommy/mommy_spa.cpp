@@ -5,8 +5,11 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/random.h"
+#include "game/core/feedback.h"
 #include "game/core/hand_indication.h"
+#include "game/core/progress.h"
 #include "game/core/shared.h"
+#include "game/core/sound_gate.h"
 #include "game/overlay/setting_panel.h"
 
 game::setting_panel* Spa_Setting = nullptr;
@@ -41,20 +44,9 @@ engine::Scene* MommySpa::createScene() {
     return makeScene<MommySpa>("MommySpa");
 }
 
-MommySpa::~MommySpa() {
-    // The pointers are cleared only while they still name this screen's layers: a new spa
-    // built during the fade has already put its own there.
-    if (Spa_Setting == ownOverlay_) Spa_Setting = nullptr;
-    if (Spa_hint == ownHint_) Spa_hint = nullptr;
-}
-
 bool MommySpa::init() {
-    Spa_Setting = ownOverlay_ = setting_panel::create();
-    addChild(Spa_Setting, kOverlayZ);
-    Spa_Setting->IntroText();
-    Spa_hint = ownHint_ = Hand_Indication::create();
-    if (Spa_hint->getName().empty()) Spa_hint->setName("Hand_Indication");
-    addChild(Spa_hint, kHintZ);
+    overlay_.set(addStoryOverlay(this, kOverlayZ));
+    hint_.set(addHintLayer(this, kHintZ));
     buildElements();
     return true;
 }
@@ -84,29 +76,18 @@ void MommySpa::EyeClose() {
 
 bool MommySpa::onTouchBegan(engine::Touch& touch) {
     touchPoint = toLayer(touch);
-    // Every pickable icon under the finger is picked in turn; the last one is the tool held.
+    // Every pickable icon under the finger is picked in turn; the last one is the tool held
+    // (tool 10's icon lies inside tool 9's, so both eyes stay reachable).
     for (int i = 0; i < spa::kToolCount; ++i) {
-        if (!mayPickUp(i)) continue;
-        toolIcons[i]->stopAllActions();
-        toolInUse[i]->stopAllActions();
+        if (!tray_.mayPick(i, touchPoint)) continue;
+        tray_.pick(i);
+        // The design plays the click twice at the same moment on every pick-up.
         playEffect(kClickSound);
         playEffect(kClickSound);
         selectedTool = i + 1;
         EyeClose();
         pickUp(static_cast<Tool>(i + 1));
     }
-    return true;
-}
-
-bool MommySpa::mayPickUp(int index) const {
-    engine::Sprite* candidate = toolIcons[index];
-    if (!candidate->getBoundingBox().containsPoint(touchPoint)) return false;
-    if (candidate->getOpacity() != kOpacityDue) return false;
-    // Tools 9 and 10 share one spot: while one eye still waits for its mask, the icon of the
-    // mask already on steps aside, or it would keep answering in the other's place.
-    const Tool tool = static_cast<Tool>(index + 1);
-    if (tool == Tool::LeftEyeMask) return !(isPlaced(eyeMaskLeft) && !isPlaced(eyeMaskRight));
-    if (tool == Tool::RightEyeMask) return !(isPlaced(eyeMaskRight) && !isPlaced(eyeMaskLeft));
     return true;
 }
 
@@ -210,7 +191,7 @@ void MommySpa::placeTool(Tool tool) {
 void MommySpa::spreadMask() {
     if (!boxesMeet(faceMask) || faceMask->getOpacity() > spa::kMaskSpreadUntil) return;
     Spa_hint->HideHand();
-    if (soundGateIdle()) paceSound(spa::kMaskSpreadSound, spa::kMaskSpreadSoundSeconds);
+    SoundGate(soundGate).playIfIdle(spa::kMaskSpreadSound, spa::kMaskSpreadSoundSeconds);
     faceMask->setOpacity(faceMask->getOpacity() + spa::kMaskSpreadStep);
     if (faceMask->getOpacity() >= spa::kMaskSpreadDone) endStep(Tool::FaceMask);
 }
@@ -229,7 +210,7 @@ void MommySpa::wipeDrops(int32_t& wipeCount, Tool tool) {
         if (!boxesMeet(drop) || drop->getOpacity() == 0) continue;
         Spa_hint->HideHand();
         drop->setOpacity(drop->getOpacity() - spa::kDropWipeStep);
-        if (soundGateIdle()) paceSound(spa::kTowelSound, spa::kTowelSoundSeconds);
+        SoundGate(soundGate).playIfIdle(spa::kTowelSound, spa::kTowelSoundSeconds);
         if (drop->getOpacity() <= spa::kDropWipedAt) {
             drop->setOpacity(0);
             ++wipeCount;
@@ -254,9 +235,9 @@ void MommySpa::steamFace() {
     for (engine::Sprite* drop : waterDrops) {
         if (boxesMeet(drop)) drop->setOpacity(drop->getOpacity() + spa::kDropWetStep);
     }
-    if (soundGateIdle()) {
+    if (SoundGate gate(soundGate); gate.idle()) {
         stopAllEffects();
-        paceSound(spa::kSteamSound, spa::kSteamSoundSeconds);
+        gate.play(spa::kSteamSound, spa::kSteamSoundSeconds);
     }
     if (steamCount >= spa::kSteamHitsNeeded) endStep(Tool::Steamer);
 }
@@ -370,7 +351,7 @@ void MommySpa::endStep(Tool tool) {
     if (tool == Tool::NoseStrip) {
         stopAllEffects();
     } else {
-        finishFeedback();
+        stepDone();
         scheduleNextToolEntry(entry);
     }
     selectedTool = 0;
@@ -389,7 +370,7 @@ void MommySpa::applyStrip() {
 }
 
 void MommySpa::peelStrip() {
-    finishFeedback();
+    stepDone();
     scheduleNextToolEntry(spa::toolEntry(Tool::NoseStrip));
 }
 
@@ -403,29 +384,22 @@ void MommySpa::scheduleNextToolEntry(const spa::ToolEntry& entry) {
 // Only the icon handed the turn is left at full opacity, and only that one can be picked up.
 void MommySpa::handOver(Tool finished, std::span<const Tool> next) {
     const spa::ToolEntry& entry = spa::toolEntry(finished);
-    icon(finished)->setOpacity(kOpacityWaiting);
+    const int finishedSlot = static_cast<int>(finished) - 1;
     for (Tool tool : next) {
-        icon(tool)->setOpacity(kOpacityDue);
-        startPulse(icon(tool));
+        tray_.handOver(finishedSlot, static_cast<int>(tool) - 1);
         if (!spa::toolEntry(tool).iconShownAtRest) icon(tool)->setVisible(false);
     }
     if (entry.inUseShownAtRest) {
-        inUse(finished)->setOpacity(kOpacityWaiting);
+        markWaiting(inUse(finished));
     } else {
         inUse(finished)->setVisible(false);
     }
     icon(finished)->setVisible(true);
-    icon(finished)->setPosition(entry.panelPosition);
-    inUse(finished)->setPosition(entry.panelPosition);
+    tray_.returnToRest(finishedSlot);
 }
 
-void MommySpa::finishFeedback() {
-    stopAllEffects();
-    playEffect(kStepDoneSound);
-    engine::ParticleSystem* burst = engine::ParticleSystem::create(kStepDoneParticle);
-    burst->setName("stepBurst");
-    burst->setPosition(spa::kStepBurstAt);
-    addChild(burst, spa::kStepBurstZ);
+void MommySpa::stepDone() {
+    stepSparkle(this, spa::kStepBurstAt, spa::kStepBurstZ);
     Spa_hint->Apprisiation();
 }
 
@@ -435,20 +409,14 @@ void MommySpa::endActivity() {
         mask->runAction(engine::seq(engine::delay(spa::kMasksRestSeconds),
                                     engine::moveTo(spa::kMasksLeaveSeconds, away)));
     }
-    icon(Tool::LeftEyeMask)->setOpacity(kOpacityWaiting);
-    Spa_Setting->OpenSetting_Pannal();
-    stopAllEffects();
-    playEffect(kActivityDoneSound);
+    markWaiting(icon(Tool::LeftEyeMask));
+    activityDone(Spa_Setting);
     runAction(engine::seq(engine::delay(spa::kCelebrationDelaySeconds),
                           engine::call([this] { celebrate(); })));
 }
 
 void MommySpa::celebrate() {
-    engine::ParticleSystem* burst = engine::ParticleSystem::create(kCelebrationParticle);
-    burst->setName("celebration");
-    const engine::Size win = engine::Director::get().getWinSize();
-    burst->setPosition(win.width * 0.5f, win.height * 0.5f);
-    addChild(burst, kCelebrationZ);
+    addCelebration(this);
     Spa_hint->Apprisiation();
 }
 
@@ -462,67 +430,52 @@ void MommySpa::onTouchEnded(engine::Touch& touch) {
     selectedTool = 0;
 }
 
+// What a tool does besides the common tail when it is let go before its step is done.
 void MommySpa::releaseTool(Tool tool) {
     switch (tool) {
-        case Tool::FaceMask:
-            Spa_hint->HideHand();
-            stopAllEffects();
-            returnToPanel(tool);
-            break;
+        case Tool::None:
+            return;
         case Tool::Shower:
-            Spa_hint->HideHand();
             stopShowerSound();
             showerParticles->stopSystem();
-            returnToPanel(tool);
-            break;
-        case Tool::Towel:
-        case Tool::SecondTowel:
-            Spa_hint->HideHand();
-            stopAllEffects();
-            returnToPanel(tool);
             break;
         case Tool::Steamer:
             // The steam sound may start again at once with the next touch.
-            soundGate->stopAllActions();
-            Spa_hint->HideHand();
-            stopAllEffects();
-            returnToPanel(tool);
+            SoundGate(soundGate).reset();
             break;
         case Tool::NoseStrip:
             noseRing->setVisible(false);
-            Spa_hint->HideHand();
-            stopAllEffects();
-            inUse(tool)->setVisible(false);
-            icon(tool)->setTexture(spa::toolEntry(tool).iconFile);
             break;
         case Tool::PimpleTool:
             for (engine::ParticleSystem* ring : pimpleRings) ring->setVisible(false);
             toolHitBox->setScale(1);
-            stopAllEffects();
-            returnToPanel(tool);
-            break;
-        case Tool::EyebrowTool:
-            stopAllEffects();
-            returnToPanel(tool);
             break;
         case Tool::LeftEyeMask:
         case Tool::RightEyeMask:
             Spa_hint->HideArrow();
-            stopAllEffects();
-            returnToPanel(tool);
             break;
-        case Tool::None:
+        default:
             break;
     }
+    const bool handShown = tool <= Tool::NoseStrip;
+    if (handShown) Spa_hint->HideHand();
+    // The shower's own loop is stopped above; every other tool silences all effects.
+    if (tool != Tool::Shower) stopAllEffects();
+    if (tool == Tool::NoseStrip) {
+        // The strip stays where it is in the panel; only its held picture goes.
+        inUse(tool)->setVisible(false);
+        icon(tool)->setTexture(spa::toolEntry(tool).iconFile);
+        return;
+    }
+    returnToPanel(tool);
 }
 
 // The picture jumps back without animation or sound; the work done so far stays.
 void MommySpa::returnToPanel(Tool tool) {
     const spa::ToolEntry& entry = spa::toolEntry(tool);
     icon(tool)->setVisible(entry.iconShownAtRest);
-    icon(tool)->setPosition(entry.panelPosition);
     if (!entry.inUseShownAtRest) inUse(tool)->setVisible(false);
-    inUse(tool)->setPosition(entry.panelPosition + entry.inUseRestOffset);
+    tray_.returnToRest(static_cast<int>(tool) - 1, entry.inUseRestOffset);
 }
 
 // ---- panel ----
@@ -530,19 +483,13 @@ void MommySpa::returnToPanel(Tool tool) {
 void MommySpa::NextToolEntry() {
     playEffect(kItemBackSound);
     const engine::Vec2 leftOff{spa::kLeftPanelOffset, 0};
-    auto moveIcons = [this](Tool first, Tool last, engine::Vec2 shift) {
-        for (int t = static_cast<int>(first); t <= static_cast<int>(last); ++t) {
-            const Tool tool = static_cast<Tool>(t);
-            icon(tool)->setPosition(spa::toolEntry(tool).panelPosition + shift);
-        }
-    };
     if (nextToolPhase == 1) {
-        moveIcons(Tool::FaceMask, Tool::Towel, leftOff);
+        tray_.placePage(spa::kFirstPage, leftOff);
         inUse(Tool::FaceMask)->setPosition(spa::kFirstInUseGoneAt);
-        moveIcons(Tool::Steamer, Tool::NoseStrip, {});
+        tray_.placePage(spa::kSecondPage);
     } else if (nextToolPhase == 2) {
-        moveIcons(Tool::Steamer, Tool::NoseStrip, leftOff);
-        moveIcons(Tool::PimpleTool, Tool::RightEyeMask, {});
+        tray_.placePage(spa::kSecondPage, leftOff);
+        tray_.placePage(spa::kThirdPage);
         for (Tool mask : kEyeMasks) {
             inUse(mask)->setVisible(true);
             inUse(mask)->setPosition(spa::toolEntry(mask).panelPosition +
@@ -554,30 +501,12 @@ void MommySpa::NextToolEntry() {
 
 // ---- helpers ----
 
-void MommySpa::startPulse(engine::Node* node) {
-    node->runAction(
-        engine::seq(engine::delay(kPulseStartSeconds),
-                    engine::repeat(engine::seq(engine::scaleTo(kPulseHalfSeconds, kPulseLowScale),
-                                               engine::scaleTo(kPulseHalfSeconds, 1.0f)),
-                                   kForever)));
-}
-
 void MommySpa::setDropOpacity(int opacity) {
     for (engine::Sprite* drop : waterDrops) drop->setOpacity(opacity);
 }
 
 bool MommySpa::boxesMeet(const engine::Node* target) const {
-    return toolHitBox->getBoundingBox().intersectsRect(target->getBoundingBox());
-}
-
-// soundGate runs no action of its own, so a running delay on it means a paced sound plays.
-bool MommySpa::soundGateIdle() const {
-    return soundGate->getNumberOfRunningActions() == 0;
-}
-
-void MommySpa::paceSound(const char* sound, double seconds) {
-    playEffect(sound);
-    soundGate->runAction(engine::delay(seconds));
+    return game::boxesMeet(toolHitBox, target);
 }
 
 // One shower loop at most: a loop whose touch never ended is stopped before a new one starts,

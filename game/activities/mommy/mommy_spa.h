@@ -9,6 +9,8 @@
 #include "engine/particle_system.h"
 #include "engine/sprite.h"
 #include "game/core/activity.h"
+#include "game/core/owned_global.h"
+#include "game/core/tool_tray.h"
 
 namespace game {
 class setting_panel;
@@ -58,29 +60,34 @@ enum class PickUp {
 enum class Drops { Unchanged, Dry, Wet };
 
 struct ToolEntry {
-    const char* iconFile;
-    const char* inUseFile;
-    engine::Vec2 panelPosition;
-    PickUp pickUp;
-    engine::Vec2 arrowAt;  // for the eye masks
+    const char* iconFile = nullptr;
+    const char* inUseFile = nullptr;
+    engine::Vec2 panelPosition = {};
+    PickUp pickUp = PickUp::GlidingHand;
+    engine::Vec2 arrowAt = {};  // for the eye masks
     // Placement on every move, from the finger.
-    engine::Vec2 inUseOffset;
-    engine::Vec2 hitBoxOffset;
-    float hitBoxScale;
-    bool iconHiddenWhileHeld;
+    engine::Vec2 inUseOffset = {};
+    engine::Vec2 hitBoxOffset = {};
+    float hitBoxScale = 1.0f;
+    bool iconHiddenWhileHeld = false;
     // At rest in the panel: the in-use picture of the eye masks lies beside the icon; the
     // in-use pictures of tool 1 and the eye masks stay in view; tool 10's icon is hidden.
-    engine::Vec2 inUseRestOffset;
-    bool inUseShownAtRest;
-    bool iconShownAtRest;
+    engine::Vec2 inUseRestOffset = {};
+    bool inUseShownAtRest = false;
+    bool iconShownAtRest = true;
     // Step ending: the gliding hand goes, the drops are set, the panel changes.
-    bool hideHandAtEnd;
-    Drops dropsAtEnd;
-    int32_t nextToolPhase;  // 0: the panel stays
-    double nextToolDelay;
+    bool hideHandAtEnd = false;
+    Drops dropsAtEnd = Drops::Unchanged;
+    int32_t nextToolPhase = 0;  // 0: the panel stays
+    double nextToolDelay = 0;
 };
 
 extern const std::array<ToolEntry, kToolCount> kTools;
+
+// The panel's three pages, by tray slot (tool number - 1).
+constexpr int kFirstPage[] = {0, 1, 2};
+constexpr int kSecondPage[] = {3, 4, 5};
+constexpr int kThirdPage[] = {6, 7, 8, 9};
 
 inline const ToolEntry& toolEntry(Tool tool) {
     return kTools[static_cast<size_t>(tool) - 1];
@@ -180,7 +187,6 @@ inline constexpr const char* kTweezerShut = "SpaView_UseTool8_1.png";
 class MommySpa : public Activity {
   public:
     static engine::Scene* createScene();
-    ~MommySpa() override;
 
     const char* typeName() const override { return "MommySpa"; }
 
@@ -244,7 +250,6 @@ class MommySpa : public Activity {
     void startDropCycles();
 
     // Picking up.
-    bool mayPickUp(int index) const;
     void pickUp(spa::Tool tool);
     void showGlidingHand();
     void pointAtFirstPiece(std::span<engine::Sprite* const> pieces);
@@ -267,27 +272,25 @@ class MommySpa : public Activity {
     void peelStrip();
     void scheduleNextToolEntry(const spa::ToolEntry& entry);
     void handOver(spa::Tool finished, std::span<const spa::Tool> next);
-    void finishFeedback();
     void endActivity();
     void celebrate();
+    void stepDone();
 
     // Release before the step is done.
     void releaseTool(spa::Tool tool);
     void returnToPanel(spa::Tool tool);
 
-    void startPulse(engine::Node* node);
     void setDropOpacity(int opacity);
     bool boxesMeet(const engine::Node* target) const;
-    bool soundGateIdle() const;
-    void paceSound(const char* sound, double seconds);
     void startShowerSound();
     void stopShowerSound();
     engine::Sprite* icon(spa::Tool tool) const;
     engine::Sprite* inUse(spa::Tool tool) const;
     engine::Sprite* eyeMask(spa::Tool tool) const;
 
-    setting_panel* ownOverlay_ = nullptr;
-    Hand_Indication* ownHint_ = nullptr;
+    OwnedGlobal<setting_panel> overlay_{Spa_Setting};
+    OwnedGlobal<Hand_Indication> hint_{Spa_hint};
+    ToolTray tray_;
     int touchLogCount_ = 0;
 };
 

@@ -1,11 +1,10 @@
 // The spa's tools and elements as data, and the build step that lays them out in order.
-#include <string>
-#include <type_traits>
-
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/random.h"
 #include "game/activities/mommy/mommy_spa.h"
+#include "game/core/element_table.h"
+#include "game/core/progress.h"
 #include "game/core/shared.h"
 #include "game/core/sprite_helpers.h"
 
@@ -16,51 +15,47 @@ using engine::Vec2;
 
 // clang-format off
 constexpr std::array<ToolEntry, kToolCount> kTools = {{
-    // icon, in use, panel, pick-up, arrow at,
-    //   in use from finger, hit box from finger, hit box scale, icon hidden while held,
-    //   in use at rest from panel, in use shown at rest, icon shown at rest,
-    //   hide hand at end, drops at end, next panel phase, after seconds
-    {"Panel_Tool1.png", "SpaView_UseTool1.png", {286, 74}, PickUp::GlidingHand, {},
-        {-100, 30}, {-200, 60}, 1.0f, false,
-        {}, true, true,
-        true, Drops::Unchanged, 0, 0},
-    {"Panel_Tool2.png", "SpaView_UseTool2.png", {588, 78}, PickUp::ShowerOn, {},
-        {0, 100}, {-50, 100}, 1.0f, true,
-        {}, false, true,
-        true, Drops::Wet, 0, 0},
-    {"Panel_Tool3.png", "SpaView_UseTool3.png", {905, 67}, PickUp::GlidingHand, {},
-        {}, {}, 1.0f, true,
-        {}, false, true,
-        true, Drops::Dry, 1, 0.2},
-    {"Panel_Tool4.png", "SpaView_UseTool4.png", {284, 110}, PickUp::GlidingHand, {},
-        {}, {0, 50}, 1.0f, true,
-        {}, false, true,
-        true, Drops::Wet, 0, 0},
-    {"Panel_Tool5.png", "SpaView_UseTool3.png", {583, 65}, PickUp::GlidingHand, {},
-        {}, {}, 1.0f, true,
-        {}, false, true,
-        true, Drops::Dry, 0, 0},
-    {"Panel_Tool6.png", "SpaView_UseTool6.png", {908, 76}, PickUp::NoseRing, {},
-        {}, {}, 1.0f, false,
-        {}, false, true,
-        false, Drops::Unchanged, 2, 0.5},
-    {"Panel_Tool7.png", "SpaView_UseTool7.png", {292, 61}, PickUp::PimpleRings, {},
-        {}, {-60, 130}, 0.5f, true,
-        {}, false, true,
-        false, Drops::Unchanged, 0, 0},
-    {"Panel_Tool8.png", "SpaView_UseTool8.png", {587, 62}, PickUp::EyebrowArrows, {},
-        {}, {-60, 45}, 0.3f, true,
-        {}, false, true,
-        false, Drops::Unchanged, 0, 0},
-    {"Panel_Tool6_1.png", "SpaView_UseTool9.png", {908, 76}, PickUp::EyeArrow, {532, 332},
-        {}, {}, 1.0f, false,
-        {-20, 20}, true, true,
-        false, Drops::Unchanged, 0, 0},
-    {"SpaView_UseTool9_1.png", "SpaView_UseTool9_1.png", {908, 76}, PickUp::EyeArrow, {623, 338},
-        {}, {}, 1.0f, false,
-        {20, 0}, true, false,
-        false, Drops::Unchanged, 0, 0},
+    {.iconFile = "Panel_Tool1.png", .inUseFile = "SpaView_UseTool1.png", .panelPosition = {286, 74},
+     .pickUp = PickUp::GlidingHand, .inUseOffset = {-100, 30}, .hitBoxOffset = {-200, 60},
+     .inUseShownAtRest = true, .hideHandAtEnd = true},
+    {.iconFile = "Panel_Tool2.png", .inUseFile = "SpaView_UseTool2.png", .panelPosition = {588, 78},
+     .pickUp = PickUp::ShowerOn, .inUseOffset = {0, 100}, .hitBoxOffset = {-50, 100},
+     .iconHiddenWhileHeld = true, .hideHandAtEnd = true, .dropsAtEnd = Drops::Wet},
+    {.iconFile = "Panel_Tool3.png", .inUseFile = "SpaView_UseTool3.png", .panelPosition = {905, 67},
+     .pickUp = PickUp::GlidingHand, .iconHiddenWhileHeld = true, .hideHandAtEnd = true,
+     .dropsAtEnd = Drops::Dry, .nextToolPhase = 1, .nextToolDelay = 0.2},
+    {.iconFile = "Panel_Tool4.png", .inUseFile = "SpaView_UseTool4.png", .panelPosition = {284, 110},
+     .pickUp = PickUp::GlidingHand, .hitBoxOffset = {0, 50}, .iconHiddenWhileHeld = true,
+     .hideHandAtEnd = true, .dropsAtEnd = Drops::Wet},
+    {.iconFile = "Panel_Tool5.png", .inUseFile = "SpaView_UseTool3.png", .panelPosition = {583, 65},
+     .pickUp = PickUp::GlidingHand, .iconHiddenWhileHeld = true, .hideHandAtEnd = true,
+     .dropsAtEnd = Drops::Dry},
+    {.iconFile = "Panel_Tool6.png", .inUseFile = "SpaView_UseTool6.png", .panelPosition = {908, 76},
+     .pickUp = PickUp::NoseRing, .nextToolPhase = 2, .nextToolDelay = 0.5},
+    {.iconFile = "Panel_Tool7.png", .inUseFile = "SpaView_UseTool7.png", .panelPosition = {292, 61},
+     .pickUp = PickUp::PimpleRings, .hitBoxOffset = {-60, 130}, .hitBoxScale = 0.5f,
+     .iconHiddenWhileHeld = true},
+    {.iconFile = "Panel_Tool8.png", .inUseFile = "SpaView_UseTool8.png", .panelPosition = {587, 62},
+     .pickUp = PickUp::EyebrowArrows, .hitBoxOffset = {-60, 45}, .hitBoxScale = 0.3f,
+     .iconHiddenWhileHeld = true},
+    {.iconFile = "Panel_Tool6_1.png", .inUseFile = "SpaView_UseTool9.png", .panelPosition = {908, 76},
+     .pickUp = PickUp::EyeArrow, .arrowAt = {532, 332}, .inUseRestOffset = {-20, 20},
+     .inUseShownAtRest = true},
+    {.iconFile = "SpaView_UseTool9_1.png", .inUseFile = "SpaView_UseTool9_1.png",
+     .panelPosition = {908, 76}, .pickUp = PickUp::EyeArrow, .arrowAt = {623, 338},
+     .inUseRestOffset = {20, 0}, .inUseShownAtRest = true, .iconShownAtRest = false},
 }};
+
+// The tool table's columns, for the element rows that build one copy per tool.
+template <typename T, size_t N>
+constexpr std::array<T, N> column(const std::array<ToolEntry, N>& tools, T ToolEntry::*field) {
+    std::array<T, N> values{};
+    for (size_t i = 0; i < N; ++i) values[i] = tools[i].*field;
+    return values;
+}
+constexpr auto kToolIconFiles = column(kTools, &ToolEntry::iconFile);
+constexpr auto kToolInUseFiles = column(kTools, &ToolEntry::inUseFile);
+constexpr auto kToolPanelPositions = column(kTools, &ToolEntry::panelPosition);
 
 constexpr std::array<Vec2, kDropCount> kDropPositions = {{
     {539, 416}, {571, 405}, {588, 421}, {519, 324}, {543, 318}, {532, 297},
@@ -92,60 +87,13 @@ constexpr std::array<Vec2, kEyebrowPieceCount> kEyebrowRightPositions = {{
 namespace {
 
 using engine::Vec2;
-
-enum class Kind { Sprite, Particles, Container };
-
-// Where a built node is kept: a field, or one copy of an array field.
-using Keep = void (*)(MommySpa&, int copy, engine::Node* node);
-template <auto Field>
-void keep(MommySpa& spa, int copy, engine::Node* node) {
-    auto& field = spa.*Field;
-    using F = std::remove_reference_t<decltype(field)>;
-    if constexpr (std::is_array_v<F>) {
-        field[copy] = static_cast<std::remove_extent_t<F>>(node);
-    } else {
-        (void)copy;
-        field = static_cast<F>(node);
-    }
-}
-
-// The node an element is added to (the activity layer when none is given).
-using ParentOf = engine::Node* (*)(MommySpa&);
-template <auto Field>
-engine::Node* in(MommySpa& spa) {
-    return spa.*Field;
-}
-template <auto Field, int Copy>
-engine::Node* inCopy(MommySpa& spa) {
-    return (spa.*Field)[Copy];
-}
-
-// One row of the element table; a row with several positions (or one per tool) builds that
-// many copies, named "name[k]".
-struct Element {
-    const char* name;
-    Kind kind;
-    const char* file = nullptr;                       // "%d" is the copy's number, k + 1
-    const char* spa::ToolEntry::*toolFile = nullptr;  // one file per tool instead
-    Vec2 position = {};
-    std::span<const Vec2> positions = {};
-    bool atToolPanel = false;  // one copy per tool, at its panel position
-    Vec2 shift = {};
-    bool atWindowCentre = false;
-    ParentOf parent = nullptr;
-    int z = 0;
-    float scaleX = 1, scaleY = 1;
-    float rotation = 0;
-    bool visible = true;
-    int opacity = 255;
-    bool flippedX = false;
-    Keep keep = nullptr;
-};
+using Kind = ElementKind;
+using Row = Element<MommySpa>;
 
 constexpr Vec2 kBackdropAt{kCentreX, kCentreY};
 
 // clang-format off
-const Element kSpaElements[] = {
+const Row kSpaElements[] = {
     {.name = "background", .kind = Kind::Sprite, .file = "Spa_BG.png", .position = kBackdropAt},
     {.name = "gridContainer", .kind = Kind::Container, .keep = keep<&MommySpa::gridContainer>},
     {.name = "soundGate", .kind = Kind::Sprite, .file = "Spa_BG.png", .position = kBackdropAt,
@@ -181,11 +129,13 @@ const Element kSpaElements[] = {
      .keep = keep<&MommySpa::pimpleRings>},
     {.name = "toolPanel", .kind = Kind::Sprite, .file = "SpaView_Penal.png", .position = {568, -5},
      .scaleX = 1.5f, .scaleY = 1.0f, .keep = keep<&MommySpa::toolPanel>},
-    {.name = "toolIcons", .kind = Kind::Sprite, .toolFile = &spa::ToolEntry::iconFile,
-     .atToolPanel = true, .shift = {spa::kParkedOffset, 0}, .z = 5, .opacity = kOpacityWaiting,
+    {.name = "toolIcons", .kind = Kind::Sprite, .files = spa::kToolIconFiles,
+     .positions = spa::kToolPanelPositions, .shift = {spa::kParkedOffset, 0}, .z = 5,
+     .opacity = kOpacityWaiting, .offscreen = true,
      .keep = keep<&MommySpa::toolIcons>},
-    {.name = "toolInUse", .kind = Kind::Sprite, .toolFile = &spa::ToolEntry::inUseFile,
-     .atToolPanel = true, .shift = {spa::kParkedOffset, 0}, .z = 10,
+    {.name = "toolInUse", .kind = Kind::Sprite, .files = spa::kToolInUseFiles,
+     .positions = spa::kToolPanelPositions, .shift = {spa::kParkedOffset, 0}, .z = 10,
+     .offscreen = true,
      .keep = keep<&MommySpa::toolInUse>},
     {.name = "showerParticles", .kind = Kind::Particles, .file = "shower_view1_particle 2.plist",
      .position = {45, 171}, .parent = inCopy<&MommySpa::toolInUse, 1>, .z = -1, .rotation = 20,
@@ -208,79 +158,14 @@ const Element kSpaElements[] = {
 };
 // clang-format on
 
-int copiesOf(const Element& e) {
-    if (e.atToolPanel) return spa::kToolCount;
-    return e.positions.empty() ? 1 : static_cast<int>(e.positions.size());
-}
-
-std::string fileOf(const Element& e, int copy) {
-    if (e.toolFile) return spa::kTools[copy].*e.toolFile;
-    std::string file = e.file ? e.file : "";
-    const auto mark = file.find("%d");
-    if (mark != std::string::npos) file.replace(mark, 2, std::to_string(copy + 1));
-    return file;
-}
-
-Vec2 positionOf(const Element& e, int copy) {
-    if (e.atWindowCentre) {
-        const engine::Size win = engine::Director::get().getWinSize();
-        return {win.width * 0.5f, win.height * 0.5f};
-    }
-    Vec2 at = e.position;
-    if (e.atToolPanel) at = spa::kTools[copy].panelPosition;
-    if (!e.positions.empty()) at = e.positions[copy];
-    return at + e.shift;
-}
-
-std::string nameOf(const Element& e, int copy) {
-    if (copiesOf(e) == 1) return e.name;
-    return std::string(e.name) + "[" + std::to_string(copy) + "]";
-}
-
-engine::Node* build(const Element& e, int copy, engine::Node* parent) {
-    const Vec2 at = positionOf(e, copy);
-    engine::Node* node = nullptr;
-    switch (e.kind) {
-        case Kind::Sprite: {
-            engine::Sprite* sprite =
-                createSprite(parent, fileOf(e, copy), at, e.scaleX, e.scaleY, e.z);
-            sprite->setFlippedX(e.flippedX);
-            node = sprite;
-            break;
-        }
-        case Kind::Particles: {
-            engine::ParticleSystem* particles = engine::ParticleSystem::create(fileOf(e, copy));
-            // The game stops and restarts these and keeps them in fields: they must outlive
-            // a finished emission.
-            particles->setAutoRemoveOnFinish(false);
-            particles->setPosition(at);
-            particles->setScale(e.scaleX, e.scaleY);
-            parent->addChild(particles, e.z);
-            node = particles;
-            break;
-        }
-        case Kind::Container:
-            node = engine::Node::create<engine::Node>();
-            node->setPosition(at);
-            parent->addChild(node, e.z);
-            break;
-    }
-    node->setName(nameOf(e, copy));
-    node->setRotation(e.rotation);
-    node->setVisible(e.visible);
-    node->setOpacity(e.opacity);
-    return node;
-}
+[[maybe_unused]] const bool kRegistered = registerElementTable<kSpaElements>("MommySpa");
 
 }  // namespace
 
 void MommySpa::buildElements() {
-    for (const Element& e : kSpaElements) {
-        engine::Node* parent = e.parent ? e.parent(*this) : this;
-        for (int copy = 0; copy < copiesOf(e); ++copy) {
-            engine::Node* node = build(e, copy, parent);
-            if (e.keep) e.keep(*this, copy, node);
-        }
+    game::buildElements(*this, kSpaElements);
+    for (int i = 0; i < spa::kToolCount; ++i) {
+        tray_.add(toolIcons[i], toolInUse[i], spa::kTools[i].panelPosition);
     }
     EyeBlinking();
     bringInFirstPanel();

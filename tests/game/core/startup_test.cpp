@@ -11,7 +11,7 @@
 #include "game/core/app_delegate.h"
 #include "game/core/fit.h"
 #include "game/core/globals.h"
-#include "game_fixture.h"
+#include "tests/game/game_fixture.h"
 
 namespace game {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/particle_system.h"
 #include "engine/scroll_view.h"
 #include "game/core/globals.h"
-#include "overlay_fixture.h"
+#include "tests/game/overlay_fixture.h"
 
 namespace game::testing {
 namespace {

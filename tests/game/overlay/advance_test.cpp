@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/core/globals.h"
-#include "overlay_fixture.h"
+#include "tests/game/overlay_fixture.h"
 
 namespace game::testing {
 namespace {

@@ -15,7 +15,7 @@
 #include "game/core/globals.h"
 #include "game/core/shared.h"
 #include "game/overlay/setting_panel.h"
-#include "game_fixture.h"
+#include "tests/game/game_fixture.h"
 
 namespace game::testing {
 namespace {
@@ -467,16 +467,45 @@ TEST_F(SpaTest, ToolNineTwiceOnTheLeftEyeCountsOnce) {
     EXPECT_EQ(spa_->eyeMaskLeft->getTag(), 1);
     EXPECT_FALSE(spa_->eyeDirtLeft->isVisible());
     EXPECT_EQ(spa_->eyeMaskCount, 1);
-    // With its mask on, tool 9's icon no longer answers while the right eye waits.
+    // Its icon still answers while the right eye waits, but the mask already on counts once.
     pick(Tool::LeftEyeMask);
-    EXPECT_EQ(spa_->selectedTool, 0);
+    EXPECT_EQ(spa_->selectedTool, static_cast<int>(Tool::LeftEyeMask));
     move(spa::kEyeMaskLeftAt);
     release();
     EXPECT_EQ(spa_->eyeMaskCount, 1);
     EXPECT_EQ(effects(kActivityDoneSound), 0);
 }
 
-// Either mask can go on first; the icon of the one already on never stands in for the other.
+// Icon 10 lies inside icon 9: a touch on both picks each in turn (two clicks each) and the
+// later one is held.
+TEST_F(SpaTest, TheSharedSpotPicksBothMaskIconsAndHoldsTheRightOne) {
+    playUntil(Tool::LeftEyeMask);
+    harness_.touchDown(spa::toolEntry(Tool::RightEyeMask).panelPosition);
+    EXPECT_EQ(spa_->selectedTool, static_cast<int>(Tool::RightEyeMask));
+    EXPECT_EQ(effects(kClickSound), 4);
+    release();
+    harness_.audio().clear();
+    pick(Tool::LeftEyeMask);
+    EXPECT_EQ(spa_->selectedTool, static_cast<int>(Tool::LeftEyeMask));
+    EXPECT_EQ(effects(kClickSound), 2);
+}
+
+// Both masks on: the masks rest for a second before they slide away, and dragging the mask
+// onto its eye again in that second counts no third mask.
+TEST_F(SpaTest, ARedragWhileTheMasksRestCountsNoThirdMask) {
+    playUntil(Tool::LeftEyeMask);
+    placeMask(Tool::LeftEyeMask);
+    placeMask(Tool::RightEyeMask);
+    ASSERT_EQ(spa_->eyeMaskCount, 2);
+    harness_.audio().clear();
+    harness_.advance(0.5);
+    placeMask(Tool::RightEyeMask);
+    placeMask(Tool::LeftEyeMask);
+    EXPECT_EQ(spa_->eyeMaskCount, 2);
+    EXPECT_EQ(effects(kActivityDoneSound), 0);
+}
+
+// Either mask can go on first.
 class SpaMaskOrderTest : public SpaTest, public ::testing::WithParamInterface<Tool> {};
 
 TEST_P(SpaMaskOrderTest, BothMasksInEitherOrderEndTheSpaOnce) {
@@ -485,8 +514,7 @@ TEST_P(SpaMaskOrderTest, BothMasksInEitherOrderEndTheSpaOnce) {
     playUntil(Tool::LeftEyeMask);
     const int pulsesBefore = nextPulses();
     placeMask(first);
-    // The shared spot in the middle of the icons now picks the mask still due.
-    harness_.touchDown(spa::toolEntry(Tool::LeftEyeMask).panelPosition);
+    pick(second);
     EXPECT_EQ(spa_->selectedTool, static_cast<int>(second));
     harness_.touchMove(second == Tool::LeftEyeMask ? spa::kEyeMaskLeftAt : spa::kEyeMaskRightAt);
     release();

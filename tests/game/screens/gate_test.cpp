@@ -17,7 +17,7 @@
 #include "game/core/globals.h"
 #include "game/screens/main_screen.h"
 #include "game/screens/parental_gate.h"
-#include "game_fixture.h"
+#include "tests/game/game_fixture.h"
 
 namespace game {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/audio/recording_audio.h"
 #include "engine/scene.h"
 #include "game/core/hand_indication.h"
-#include "game_fixture.h"
+#include "tests/game/game_fixture.h"
 
 namespace game {
 namespace {

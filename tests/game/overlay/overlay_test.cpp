@@ -8,7 +8,7 @@
 #include "engine/store.h"
 #include "game/core/globals.h"
 #include "game/screens/parental_gate.h"
-#include "overlay_fixture.h"
+#include "tests/game/overlay_fixture.h"
 
 namespace game::testing {
 namespace {

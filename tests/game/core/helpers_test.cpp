@@ -4,7 +4,7 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "game/core/sprite_helpers.h"
-#include "game_fixture.h"
+#include "tests/game/game_fixture.h"
 
 namespace game {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/store.h"
 #include "game/core/globals.h"
 #include "game/screens/main_screen.h"
-#include "game_fixture.h"
+#include "tests/game/game_fixture.h"
 
 namespace game {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/audio/recording_audio.h"
 #include "engine/label.h"
 #include "game/core/globals.h"
-#include "overlay_fixture.h"
+#include "tests/game/overlay_fixture.h"
 
 namespace game::testing {
 namespace {

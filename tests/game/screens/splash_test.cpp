@@ -7,7 +7,7 @@
 #include "engine/director.h"
 #include "engine/progress_timer.h"
 #include "game/screens/splash_screen.h"
-#include "game_fixture.h"
+#include "tests/game/game_fixture.h"
 
 namespace game {
 namespace {

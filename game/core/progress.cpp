@@ -1,0 +1,28 @@
+// Named progress states, the pulse and the box tests.
+#include "game/core/progress.h"
+
+#include "engine/action.h"
+
+namespace game {
+
+void startPulse(engine::Node* node) {
+    node->runAction(
+        engine::seq(engine::delay(kPulseStartSeconds),
+                    engine::repeat(engine::seq(engine::scaleTo(kPulseHalfSeconds, kPulseLowScale),
+                                               engine::scaleTo(kPulseHalfSeconds, 1.0f)),
+                                   kForever)));
+}
+
+bool boxesMeet(const engine::Node* a, const engine::Node* b) {
+    return a->getBoundingBox().intersectsRect(b->getBoundingBox());
+}
+
+bool boxContainsPosition(const engine::Node* box, const engine::Node* point) {
+    return box->getBoundingBox().containsPoint(point->getPosition());
+}
+
+bool boxContains(const engine::Node* box, engine::Vec2 point) {
+    return box->getBoundingBox().containsPoint(point);
+}
+
+}  // namespace game

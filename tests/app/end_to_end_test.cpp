@@ -9,80 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "app/headless.h"
 #include "game/core/app_delegate.h"
 #include "game/core/globals.h"
 #include "game/core/scene_flow.h"
+#include "tests/app/script_fixture.h"
 
 namespace app {
 namespace {
 
+using EndToEndTest = testing::ScriptTest;
 namespace fs = std::filesystem;
-using json = nlohmann::json;
-
-class EndToEndTest : public ::testing::Test {
-  protected:
-    EndToEndTest() {
-        game::resetGlobals();
-        game::resetSceneFlow();
-        dir_ = fs::temp_directory_path() / ("tovani-e2e-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    ~EndToEndTest() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    int play(const std::string& script) {
-        std::string error;
-        const auto commands = parseScript(script, error);
-        EXPECT_TRUE(commands) << error;
-        HeadlessSettings settings;
-        settings.shotsDir = dir_.string();
-        settings.dataDir = (dir_ / "data").string();
-        int code = -1;
-        {
-            HeadlessDriver driver(settings, stream_);
-            game::AppDelegate game;
-            EXPECT_TRUE(driver.launch(game));
-            code = driver.play(commands ? *commands : std::vector<ScriptCommand>{}, error_);
-        }
-        std::istringstream in(stream_.str());
-        for (std::string line; std::getline(in, line);) events_.push_back(json::parse(line));
-        return code;
-    }
-
-    // The scene events as "phase name" with their times.
-    std::vector<std::pair<std::string, double>> sceneChanges() const {
-        std::vector<std::pair<std::string, double>> out;
-        for (const json& e : events_) {
-            if (e["event"] != "scene") continue;
-            out.emplace_back(e["phase"].get<std::string>() + " " + e["name"].get<std::string>(),
-                             e["t"].get<double>());
-        }
-        return out;
-    }
-
-    int effectsPlayed(const std::string& file) const {
-        int n = 0;
-        for (const json& e : events_) {
-            n += e["event"] == "audio" && e["call"] == "playEffect" && e["file"] == file;
-        }
-        return n;
-    }
-
-    bool logged(const std::string& line) const {
-        for (const json& e : events_) {
-            if (e["event"] == "log" && e["line"] == line) return true;
-        }
-        return false;
-    }
-
-    fs::path dir_;
-    std::ostringstream stream_;
-    std::vector<json> events_;
-    std::string error_;
-};
 
 TEST_F(EndToEndTest, LaunchSplashTitlePlayLevelScreenThumbnailOneStartsTheSpa) {
     // The title follows 8 s after the splash; Play answers after its 0.7 s fly-in and the level
@@ -135,6 +71,15 @@ TEST_F(EndToEndTest, TheLevelOneScriptPlaysTheSpaToItsEndAndNextLeadsOn) {
          {"spa_01_story.png", "spa_06_mid_way.png", "spa_07_done_next_pulsing.png"}) {
         EXPECT_TRUE(fs::exists(dir_ / shot)) << shot;
     }
+}
+
+TEST_F(EndToEndTest, ALevelStartedDirectlyShowsItsStoryAsFromTheLevelScreen) {
+    ASSERT_EQ(play("wait 2\n", 1), 0) << error_;
+    const auto scenes = sceneChanges();
+    ASSERT_GE(scenes.size(), 2u);
+    EXPECT_EQ(scenes[1].first, "fade-begin MommySpa");
+    EXPECT_TRUE(logged("log0"));
+    EXPECT_EQ(CurrentNumber, 1);
 }
 
 }  // namespace

@@ -1,0 +1,105 @@
+// The real game driven through the headless driver from a script, for end-to-end tests: the
+// event stream it wrote, read back as JSON.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/headless.h"
+#include "game/core/app_delegate.h"
+#include "game/core/direct_start.h"
+#include "game/core/globals.h"
+#include "game/core/scene_flow.h"
+
+namespace app::testing {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+class ScriptTest : public ::testing::Test {
+  protected:
+    ScriptTest() {
+        game::resetGlobals();
+        game::resetSceneFlow();
+        dir_ = fs::temp_directory_path() / ("tovani-e2e-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    ~ScriptTest() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    // Plays `script` after the normal launch; with `level`, the level is started first as
+    // `tovani --level N` starts it.
+    int play(const std::string& script, std::optional<int> level = std::nullopt) {
+        std::string error;
+        const auto commands = parseScript(script, error);
+        EXPECT_TRUE(commands) << error;
+        HeadlessSettings settings;
+        settings.shotsDir = dir_.string();
+        settings.dataDir = (dir_ / "data").string();
+        int code = -1;
+        {
+            HeadlessDriver driver(settings, stream_);
+            game::AppDelegate game;
+            EXPECT_TRUE(driver.launch(game));
+            std::string startError;
+            if (level) {
+                EXPECT_TRUE(game::startLevelDirectly(*level, startError)) << startError;
+            }
+            code = driver.play(commands ? *commands : std::vector<ScriptCommand>{}, error_);
+        }
+        std::istringstream in(stream_.str());
+        for (std::string line; std::getline(in, line);) events_.push_back(json::parse(line));
+        return code;
+    }
+
+    // The scene events as "phase name" with their times.
+    std::vector<std::pair<std::string, double>> sceneChanges() const {
+        std::vector<std::pair<std::string, double>> out;
+        for (const json& e : events_) {
+            if (e["event"] != "scene") continue;
+            out.emplace_back(e["phase"].get<std::string>() + " " + e["name"].get<std::string>(),
+                             e["t"].get<double>());
+        }
+        return out;
+    }
+
+    int effectsPlayed(const std::string& file) const {
+        int n = 0;
+        for (const json& e : events_) {
+            n += e["event"] == "audio" && e["call"] == "playEffect" && e["file"] == file;
+        }
+        return n;
+    }
+
+    bool logged(const std::string& line) const {
+        for (const json& e : events_) {
+            if (e["event"] == "log" && e["line"] == line) return true;
+        }
+        return false;
+    }
+
+    // A script from tests/app/scripts.
+    static std::string readScript(const std::string& name) {
+        std::ifstream in(std::string(TOVANI_SOURCE_DIR "/tests/app/scripts/") + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    fs::path dir_;
+    std::ostringstream stream_;
+    std::vector<json> events_;
+    std::string error_;
+};
+
+}  // namespace app::testing

@@ -7,6 +7,7 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "game/core/element_table.h"
 #include "game/core/globals.h"
 #include "game/core/scene_flow.h"
 #include "game/core/shared.h"
@@ -26,14 +27,6 @@ constexpr int kOverlayZ = 50;
 constexpr Vec2 kMusicMenuPosition{170, 500};
 
 // The shells open and close in step: closed 7 s, open 7 s with their bubbles rising.
-struct Shell {
-    const char* name;
-    const char* bubblesName;
-    Vec2 position;
-    Vec2 bubblesPosition;
-    engine::Sprite* LevelScreen::*shell;
-    engine::ParticleSystem* LevelScreen::*bubbles;
-};
 constexpr const char* kShellClosed = "LevelScreen_Object1.png";
 constexpr const char* kShellOpen = "LevelScreen_Object2.png";
 constexpr const char* kShellBubbles = "shellBubble.plist";
@@ -65,20 +58,20 @@ constexpr float kReturnPercent[LevelScreen::kLevelCount + 1] = {
     0, 0, 0, 0, 22, 44.7f, 44.2f, 66, 77, 100.7f, 100.7f, 100.7f,
 };
 
-constexpr Shell kShells[] = {
-    {"leftShell",
-     "leftShellBubbles",
-     {63, 57},
-     {58, 35},
-     &LevelScreen::leftShell,
-     &LevelScreen::leftShellBubbles},
-    {"rightShell",
-     "rightShellBubbles",
-     {1080, 57},
-     {1082, 35},
-     &LevelScreen::rightShell,
-     &LevelScreen::rightShellBubbles},
+using Row = Element<LevelScreen>;
+// clang-format off
+const Row kShellElements[] = {
+    {.name = "leftShell", .file = kShellClosed, .position = {63, 57},
+     .keep = keep<&LevelScreen::leftShell>},
+    {.name = "rightShell", .file = kShellClosed, .position = {1080, 57},
+     .keep = keep<&LevelScreen::rightShell>},
+    {.name = "leftShellBubbles", .kind = ElementKind::Particles, .file = kShellBubbles,
+     .position = {58, 35}, .keep = keep<&LevelScreen::leftShellBubbles>},
+    {.name = "rightShellBubbles", .kind = ElementKind::Particles, .file = kShellBubbles,
+     .position = {1082, 35}, .keep = keep<&LevelScreen::rightShellBubbles>},
 };
+// clang-format on
+[[maybe_unused]] const bool kRegistered = registerElementTable<kShellElements>("LevelScreen");
 
 }  // namespace
 
@@ -113,19 +106,14 @@ void LevelScreen::addOverlay() {
 }
 
 void LevelScreen::addShells() {
-    for (const Shell& s : kShells) {
-        engine::Sprite* shell = createSprite(this, kShellClosed, s.position, 1, 1, 0);
-        shell->setName(s.name);
-        engine::ParticleSystem* bubbles = engine::ParticleSystem::create(kShellBubbles);
-        bubbles->setName(s.bubblesName);
-        bubbles->setPosition(s.bubblesPosition);
-        bubbles->setScale(1);
-        // Stopped now and restarted with every opening, so it must outlive its emissions.
-        bubbles->setAutoRemoveOnFinish(false);
+    buildElements(*this, kShellElements);
+    const std::pair<engine::Sprite*, engine::ParticleSystem*> shells[] = {
+        {leftShell, leftShellBubbles}, {rightShell, rightShellBubbles}};
+    for (const auto& pair : shells) {
+        engine::Sprite* shell = pair.first;
+        engine::ParticleSystem* bubbles = pair.second;
+        // Stopped now and restarted with every opening.
         bubbles->stopSystem();
-        addChild(bubbles);
-        this->*s.shell = shell;
-        this->*s.bubbles = bubbles;
         shell->runAction(engine::repeatForever(
             engine::seq(engine::delay(kShellPhaseSeconds), engine::call([shell, bubbles] {
                             shell->setTexture(kShellOpen);

@@ -566,6 +566,22 @@ TEST(PackPixels, ShadesAreSemiTransparentAllOver) {
     }
 }
 
+// The gate writes "To Access, Please Enter The Numbers." across the top of its frame (two lines
+// around (215, 349) from the frame's bottom left): the art leaves that band plain.
+TEST(PackPixels, TheGateFrameLeavesItsInstructionBandPlain) {
+    Pixels p = load(imagePath("PWD_Frame.png"));
+    ASSERT_GT(p.w, 400);
+    const int centreX = 215, centreY = p.h - 349;
+    const unsigned char* fill = p.at(centreX, centreY);
+    int marked = 0;
+    for (int y = centreY - 30; y <= centreY + 30; ++y)
+        for (int x = centreX - 150; x <= centreX + 150; ++x) {
+            const unsigned char* c = p.at(x, y);
+            for (int k = 0; k < 3; ++k) marked += std::abs(c[k] - fill[k]) > 16;
+        }
+    EXPECT_EQ(marked, 0) << "the frame's art draws where the game's instruction goes";
+}
+
 // Art whose anchor is not its centre: the pixel at the anchor's working point is drawn.
 TEST(PackPixels, AnchoredArtIsDrawnAtItsAnchor) {
     struct Anchor {

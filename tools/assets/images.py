@@ -436,8 +436,8 @@ for _k, (_col, _dir) in enumerate(((ORANGE, True), (PINK, False), (YELLOW, False
 
 @recipe("PWD_Frame.png")
 def _pwd_frame(c):
+    # No caption: the game writes its own instruction across the top of the frame.
     panel(c, TEAL)
-    c.label("Grown-ups only", box=(40, 14, c.w - 60, 44), largest=26)
 
 
 @recipe("PWD_Box.png")

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/audio/recording_audio.h"
 #include "engine/particle_system.h"
@@ -50,6 +52,20 @@ TEST_F(LevelScreenTest, FromTheTitleTheStripSweepsFromItsRightEnd) {
     EXPECT_LT(stripOffset(), 0);
     advanceTo(2.5 + 2 * kFrame);
     EXPECT_FLOAT_EQ(stripOffset(), 0);
+}
+
+TEST_F(LevelScreenTest, TheSceneryIsAddedInTheDesignsOrder) {
+    runLevelScreen(0);
+    std::vector<std::string> names;
+    for (engine::Node* child : runningScene()->getChildByName("LevelScreen")->getChildren()) {
+        names.push_back(child->getName());
+    }
+    const std::vector<std::string> expected = {
+        "backdrop", "waveGrid", "leftShell", "rightShell", "leftShellBubbles", "rightShellBubbles"};
+    auto first = std::find(names.begin(), names.end(), "backdrop");
+    ASSERT_LE(std::distance(first, names.end()), static_cast<long>(names.size()));
+    ASSERT_GE(std::distance(first, names.end()), static_cast<long>(expected.size()));
+    EXPECT_EQ(std::vector<std::string>(first, first + expected.size()), expected);
 }
 
 struct ReturnCase {

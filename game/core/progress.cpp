@@ -6,8 +6,12 @@
 namespace game {
 
 void startPulse(engine::Node* node) {
+    startPulse(node, kPulseStartSeconds);
+}
+
+void startPulse(engine::Node* node, double firstWait) {
     node->runAction(
-        engine::seq(engine::delay(kPulseStartSeconds),
+        engine::seq(engine::delay(firstWait),
                     engine::repeat(engine::seq(engine::scaleTo(kPulseHalfSeconds, kPulseLowScale),
                                                engine::scaleTo(kPulseHalfSeconds, 1.0f)),
                                    kForever)));

@@ -30,6 +30,8 @@ inline void markUsed(engine::Node* node) {
 // The pulse of whatever is due next: a first wait, then 0.9 and back (0.3 s each) practically
 // for ever. Stopping the node's actions ends it.
 void startPulse(engine::Node* node);
+// The same pulse after a wait of `firstWait` seconds.
+void startPulse(engine::Node* node, double firstWait);
 
 // Box tests in the layer's space. A particle system's box is its position (zero size), so a
 // ring "meets" a box that contains its position.

@@ -69,7 +69,7 @@ TEST_F(EndToEndTest, TheLevelOneScriptPlaysTheSpaToItsEndAndNextLeadsOn) {
     EXPECT_EQ(CurrentNumber, 1);
     for (const char* shot :
          {"spa_01_story.png", "spa_06_mid_way.png", "spa_07_done_next_pulsing.png"}) {
-        EXPECT_TRUE(fs::exists(dir_ / shot)) << shot;
+        EXPECT_TRUE(fs::exists(shotsDir_ / shot)) << shot;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -44,7 +45,10 @@ class ScriptTest : public ::testing::Test {
         const auto commands = parseScript(script, error);
         EXPECT_TRUE(commands) << error;
         HeadlessSettings settings;
-        settings.shotsDir = dir_.string();
+        // TOVANI_TEST_SHOTS keeps the screenshots somewhere to look at them.
+        const char* keep = std::getenv("TOVANI_TEST_SHOTS");
+        shotsDir_ = keep ? fs::path(keep) : dir_;
+        settings.shotsDir = shotsDir_.string();
         settings.dataDir = (dir_ / "data").string();
         int code = -1;
         {
@@ -97,6 +101,7 @@ class ScriptTest : public ::testing::Test {
     }
 
     fs::path dir_;
+    fs::path shotsDir_;
     std::ostringstream stream_;
     std::vector<json> events_;
     std::string error_;

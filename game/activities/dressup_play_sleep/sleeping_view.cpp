@@ -1,0 +1,298 @@
+// Bedtime's handlers: the five steps in order, the drops on the baby, and falling asleep.
+#include "game/activities/dressup_play_sleep/sleeping_view.h"
+
+#include <string>
+
+#include "engine/action.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/texture.h"
+#include "game/core/feedback.h"
+#include "game/core/hand_indication.h"
+#include "game/core/progress.h"
+#include "game/core/shared.h"
+#include "game/overlay/setting_panel.h"
+
+game::setting_panel* Sleeping_setting = nullptr;
+game::Hand_Indication* Sleeping_Hint = nullptr;
+
+namespace game {
+
+using namespace sleeping;
+
+namespace {
+
+void playEffect(const char* file) {
+    engine::audio().playEffect(file);
+}
+
+constexpr const char* kNoteScheduleKey = "PlayPartical";
+
+}  // namespace
+
+engine::Scene* SleepingView::createScene() {
+    return makeScene<SleepingView>("SleepingView");
+}
+
+bool SleepingView::init() {
+    overlay_.set(addStoryOverlay(this, kOverlayZ));
+    // There is no level after bedtime.
+    Sleeping_setting->nextMenu->setVisible(false);
+    hint_.set(addHintLayer(this, kHintZ));
+    buildElements();
+    showTapHint(kBedHint);
+    return true;
+}
+
+// The mask's loops end with the last step; a child who leaves before it must not take them
+// along to the level screen and the next level.
+void SleepingView::onExit() {
+    for (uint32_t id : maskLoops_) engine::audio().stopEffect(id);
+    maskLoops_.clear();
+    Activity::onExit();
+}
+
+void SleepingView::showTapHint(const TapHint& hint) {
+    Sleeping_Hint->Tap_Effect(hint.at, 0, hint.delay, kHintScale, -1, 0, kHintNodY);
+}
+
+void SleepingView::activate(engine::Node* node, double wait) {
+    node->setTag(kActiveTag);
+    startPulse(node, wait);
+}
+
+bool SleepingView::takesTouch(const engine::Node* node, engine::Vec2 at) const {
+    return node->getTag() == kActiveTag && boxContains(node, at);
+}
+
+// ---- touch began: the first element that takes the touch handles it ----
+
+bool SleepingView::onTouchBegan(engine::Touch& touch) {
+    const engine::Vec2 at = toLayer(touch);
+    if (takesTouch(bedPart4, at)) {
+        raiseBed();
+    } else if (takesTouch(pacifier, at)) {
+        pickPacifier();
+    } else if (takesTouch(milkBottle, at)) {
+        pickMilkBottle();
+    } else if (takesTouch(eyeMask, at)) {
+        pickEyeMask();
+    } else if (takesTouch(musicPlayer, at)) {
+        playLullaby();
+    }
+    return true;
+}
+
+void SleepingView::raiseBed() {
+    playEffect(kClickSound);
+    Sleeping_Hint->HideHand();
+    Sleeping_Hint->Apprisiation();
+    bedPart4->setTag(0);
+    bedPart4->runAction(engine::moveTo(kBedSlideSeconds, kBedUpAt));
+    activate(pacifier, kNextToolWait);
+    showTapHint(kPacifierHint);
+}
+
+void SleepingView::pickPacifier() {
+    playEffect(kClickSound);
+    face->setTexture(kFaceSucking);
+    Sleeping_Hint->HideHand();
+    pacifier->setLocalZOrder(kHeldZ);
+    mouthRing->setVisible(true);
+    pacifier->stopAllActions();
+    pacifier->setTexture(kPacifierUse);
+    heldTool = static_cast<int32_t>(Held::Pacifier);
+}
+
+void SleepingView::pickMilkBottle() {
+    playEffect(kClickSound);
+    face->setTexture(kFaceSucking);
+    Sleeping_Hint->HideHand();
+    milkBottle->setLocalZOrder(kHeldZ);
+    mouthRing->setVisible(true);
+    // The pacifier comes out of the mouth and waits on the stone again, done.
+    pacifierInUse->runAction(engine::moveTo(kPacifierLeavesSeconds, kPacifierGoneAt));
+    pacifier->setVisible(true);
+    pacifier->setPosition(kPacifierHome);
+    milkBottle->setTexture(kMilkUseFirst);
+    milkBottle->stopAllActions();
+    heldTool = static_cast<int32_t>(Held::MilkBottle);
+}
+
+void SleepingView::pickEyeMask() {
+    playEffect(kClickSound);
+    Sleeping_Hint->HideHand();
+    face->setTexture(kFaceCalm);
+    eyeMask->setLocalZOrder(kHeldZ);
+    eyeRing->setVisible(true);
+    eyeMask->stopAllActions();
+    eyeMask->setTexture(kEyeMaskUse);
+    // Every pick-up starts one more loop; all of them end with the last step.
+    maskLoops_.push_back(engine::audio().playEffect(kMaskSound, true));
+    heldTool = static_cast<int32_t>(Held::EyeMask);
+}
+
+void SleepingView::playLullaby() {
+    playEffect(kClickSound);
+    Sleeping_Hint->HideHand();
+    Sleeping_setting->OpenSetting_Pannal();
+    musicPlayer->setTag(0);
+    musicPlayer->stopAllActions();
+    engine::audio().stopAllEffects();
+    maskLoops_.clear();
+    playEffect(kActivityDoneSound);
+    addCelebration(this);
+    // The lullaby plays at this level whatever the music switch says: the child asked for it.
+    engine::audio().playBackgroundMusic(kLullaby, true);
+    engine::audio().setBackgroundMusicVolume(kLullabyVolume);
+    engine::Director::get().scheduler().schedule(this, kNoteScheduleKey, kNoteInterval,
+                                                 [this] { PlayPartical(); });
+    darkOverlay->runAction(
+        engine::seq(engine::delay(kDarkenWait), engine::fadeTo(kDarkenSeconds, kOpacityDue)));
+}
+
+void SleepingView::PlayPartical() {
+    noteParticles = engine::ParticleSystem::create(kNoteParticle);
+    noteParticles->setName("noteParticles");
+    noteParticles->setPosition(musicPlayer->getPosition());
+    // A new system comes every half second for as long as the child sleeps: each one must end
+    // and remove itself, or the room would fill up over the night.
+    if (noteParticles->getDuration() < 0) noteParticles->setDuration(kNoteLongestSeconds);
+    noteParticles->setAutoRemoveOnFinish(true);
+    addChild(noteParticles);
+    const int picture = static_cast<int>(engine::sharedRandom().next() % kNoteTextures) + 1;
+    noteParticles->setTexture(
+        engine::textureCache().addImage(engine::formatString(kNoteTexture, picture)));
+}
+
+// ---- moves: the held tool follows the finger and drops on its target ----
+
+engine::Sprite* SleepingView::heldSprite() const {
+    switch (static_cast<Held>(heldTool)) {
+        case Held::Pacifier:
+            return pacifier;
+        case Held::MilkBottle:
+            return milkBottle;
+        case Held::EyeMask:
+            return eyeMask;
+        case Held::None:
+            break;
+    }
+    return nullptr;
+}
+
+engine::Sprite* SleepingView::targetOf(Held held) const {
+    switch (held) {
+        case Held::Pacifier:
+            return pacifierInUse;
+        case Held::MilkBottle:
+            return milkInUse;
+        case Held::EyeMask:
+            return eyeMaskInUse;
+        case Held::None:
+            break;
+    }
+    return nullptr;
+}
+
+void SleepingView::onTouchMoved(engine::Touch& touch) {
+    engine::Sprite* tool = heldSprite();
+    if (!tool) return;
+    tool->setPosition(toLayer(touch));
+    const Held held = static_cast<Held>(heldTool);
+    if (!boxesMeet(tool, targetOf(held))) return;
+    switch (held) {
+        case Held::Pacifier:
+            dropPacifier();
+            break;
+        case Held::MilkBottle:
+            dropMilkBottle();
+            break;
+        case Held::EyeMask:
+            dropEyeMask();
+            break;
+        case Held::None:
+            break;
+    }
+}
+
+void SleepingView::dropPacifier() {
+    mouthRing->setVisible(false);
+    Sleeping_Hint->HideHand();
+    pacifierInUse->setVisible(true);
+    pacifier->setVisible(false);
+    pacifier->setTag(0);
+    heldTool = static_cast<int32_t>(Held::None);
+    Sleeping_Hint->Apprisiation();
+    showTapHint(kMilkHint);
+    activate(milkBottle, kNextToolWait);
+}
+
+void SleepingView::dropMilkBottle() {
+    Sleeping_Hint->HideHand();
+    mouthRing->setVisible(false);
+    milkInUse->setVisible(true);
+    milkBottle->setVisible(false);
+    milkBottle->setTag(0);
+    engine::audio().stopAllEffects();
+    playEffect(kDrinkSound);
+    heldTool = static_cast<int32_t>(Held::None);
+    std::vector<std::string> frames;
+    for (int k = 1; k <= kMilkFrames; ++k) frames.push_back(engine::formatString(kMilkUseFrame, k));
+    milkInUse->runAction(
+        engine::seq(engine::animate(frames, kMilkFrameSeconds), engine::delay(kMilkRestSeconds),
+                    engine::moveTo(kMilkBackSeconds, kMilkBackAt), engine::call([this] {
+                        Sleeping_Hint->Apprisiation();
+                        face->setTexture(kFaceCalm);
+                        activate(eyeMask, kEyeMaskPulseWait);
+                    })));
+    showTapHint(kEyeMaskHint);
+}
+
+void SleepingView::dropEyeMask() {
+    eyeRing->setVisible(false);
+    eyeMaskInUse->setVisible(true);
+    eyeMask->setVisible(false);
+    eyeMask->setTag(0);
+    heldTool = static_cast<int32_t>(Held::None);
+    Sleeping_Hint->Apprisiation();
+    activate(musicPlayer, kNextToolWait);
+    showTapHint(kMusicHint);
+}
+
+// ---- release: a tool let go short of its target goes home at once ----
+
+void SleepingView::onTouchEnded(engine::Touch& touch) {
+    logTouchEnd(touchCount, toLayer(touch));
+    returnHeldTool();
+    heldTool = static_cast<int32_t>(Held::None);
+}
+
+// A returned tool keeps its turn but no longer pulses.
+void SleepingView::returnHeldTool() {
+    switch (static_cast<Held>(heldTool)) {
+        case Held::Pacifier:
+            face->setTexture(kFaceCalm);
+            mouthRing->setVisible(false);
+            pacifier->setTexture(kPacifierThumb);
+            pacifier->setPosition(kPacifierHome);
+            break;
+        case Held::MilkBottle:
+            mouthRing->setVisible(false);
+            milkBottle->setTexture(kMilkThumb);
+            milkBottle->setPosition(kMilkBottleHome);
+            face->setTexture(kFaceCalm);
+            break;
+        case Held::EyeMask:
+            eyeRing->setVisible(false);
+            eyeMask->setTexture(kEyeMaskThumb);
+            eyeMask->setPosition(kEyeMaskHome);
+            break;
+        case Held::None:
+            break;
+    }
+}
+
+}  // namespace game

@@ -2,8 +2,10 @@
 #include "game/core/element_table.h"
 
 #include "engine/director.h"
+#include "engine/grid_node.h"
 #include "engine/particle_system.h"
 #include "engine/sprite.h"
+#include "game/core/shared.h"
 #include "game/core/sprite_helpers.h"
 
 namespace game {
@@ -76,6 +78,14 @@ engine::Node* buildNode(const NodeSettings& s, engine::Node* parent) {
             particles->setScale(s.scaleX, s.scaleY);
             parent->addChild(particles, s.z);
             node = particles;
+            break;
+        }
+        case ElementKind::Grid: {
+            engine::GridNode* grid = engine::GridNode::create();
+            grid->setGridSize(kWaveGridCells, kWaveGridCells);
+            node = grid;
+            node->setPosition(s.position);
+            parent->addChild(node, s.z);
             break;
         }
         case ElementKind::Container:

@@ -24,7 +24,8 @@
 
 namespace game {
 
-enum class ElementKind { Sprite, Particles, Container };
+// A Grid is a container whose children can be distorted by a waves action (30 x 30 cells).
+enum class ElementKind { Sprite, Particles, Container, Grid };
 
 template <typename Screen>
 struct Element {
@@ -114,6 +115,17 @@ void keep(typename element_detail::MemberOf<decltype(Field)>::Class& screen, int
     }
 }
 
+// For arrays the design counts from `First` (a field sized count + First): copy k goes to
+// element k + First, so `field[i]` is the node named "name[i]".
+template <auto Field, int First>
+void keepFrom(typename element_detail::MemberOf<decltype(Field)>::Class& screen, int copy,
+              engine::Node* node) {
+    auto& field = screen.*Field;
+    using F = std::remove_reference_t<decltype(field)>;
+    static_assert(std::is_array_v<F>);
+    field[copy + First] = static_cast<std::remove_extent_t<F>>(node);
+}
+
 // The parent of a row: a field of the screen, or one copy of an array field.
 template <auto Field>
 engine::Node* in(typename element_detail::MemberOf<decltype(Field)>::Class& screen) {
@@ -162,7 +174,7 @@ std::vector<ElementSummary> describeElements(std::span<const Element<Screen>> ta
         const int count = copiesOf(e);
         for (int copy = 0; copy < count; ++copy) {
             rows.push_back({nameOf(e.name, count, copy, e.firstIndex),
-                            e.kind == ElementKind::Container
+                            e.kind == ElementKind::Container || e.kind == ElementKind::Grid
                                 ? std::string()
                                 : fileOf(e.file, e.files, copy, e.firstFileNumber),
                             positionOf(e.position, e.positions, e.shift, false, copy),
@@ -190,6 +202,18 @@ const std::vector<ElementTableRecord>& elementTables();
 template <const auto& Table>
 bool registerElementTable(const char* screen) {
     element_detail::registerTable(screen, [] { return describeElements(Table); });
+    return true;
+}
+// A screen built from several tables registers them together.
+template <const auto&... Tables>
+bool registerElementTables(const char* screen) {
+    element_detail::registerTable(screen, [] {
+        std::vector<ElementSummary> rows;
+        for (auto&& part : {describeElements(Tables)...}) {
+            rows.insert(rows.end(), part.begin(), part.end());
+        }
+        return rows;
+    });
     return true;
 }
 

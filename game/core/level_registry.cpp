@@ -2,6 +2,7 @@
 #include "game/core/level_registry.h"
 
 #include "engine/log.h"
+#include "game/activities/baby/baby_bath.h"
 #include "game/activities/dressup_play_sleep/sleeping_view.h"
 #include "game/activities/mommy/mommy_spa.h"
 #include "game/screens/level_screen.h"
@@ -18,6 +19,7 @@ const ScreenEntry kScreens[] = {
     {"MainScreen", &MainScreen::createScene, 0},
     {"LevelScreen", &LevelScreen::createScene, 0},
     {"MommySpa", &MommySpa::createScene, 1},
+    {"BabyBathView", &BabyBathView::createScene, 9},
     {"SleepingView", &SleepingView::createScene, 11},
 };
 // clang-format on

@@ -1,0 +1,548 @@
+// The bath's handlers: toys into the tub, the side thumbnails, the tools over the baby and
+// each step's ending.
+#include "game/activities/baby/baby_bath.h"
+
+#include <algorithm>
+
+#include "engine/action.h"
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "game/core/feedback.h"
+#include "game/core/hand_indication.h"
+#include "game/core/progress.h"
+#include "game/core/shared.h"
+#include "game/core/sound_gate.h"
+#include "game/overlay/setting_panel.h"
+
+game::setting_panel* BabyBath_setting = nullptr;
+game::Hand_Indication* Bath_Hint = nullptr;
+
+namespace game {
+
+using namespace bath;
+
+namespace {
+
+void playEffect(const char* file) {
+    engine::audio().playEffect(file);
+}
+void stopAllEffects() {
+    engine::audio().stopAllEffects();
+}
+
+// Opacity stays within 0..255 whatever step is added.
+int clampedOpacity(int opacity) {
+    return std::clamp(opacity, 0, 255);
+}
+
+}  // namespace
+
+engine::Scene* BabyBathView::createScene() {
+    return makeScene<BabyBathView>("BabyBathView");
+}
+
+bool BabyBathView::init() {
+    hint_.set(addHintLayer(this, kHintZ));
+    overlay_.set(addStoryOverlay(this, kOverlayZ));
+    buildElements();
+    return true;
+}
+
+// The shower's loop must not play on into the next screen.
+void BabyBathView::onExit() {
+    stopShowerSound();
+    Activity::onExit();
+}
+
+bool BabyBathView::once(Step step) {
+    bool& ended = ended_[static_cast<size_t>(step)];
+    if (ended) return false;
+    ended = true;
+    return true;
+}
+
+// ---- touch began ----
+
+bool BabyBathView::onTouchBegan(engine::Touch& touch) {
+    touchPoint = toLayer(touch);
+    trayPoint = tray->convertToNodeSpace(touch.getLocation());
+    if (!pickToy()) pickTool();
+    return true;
+}
+
+bool BabyBathView::pickToy() {
+    for (int k = 1; k <= kToyCount; ++k) {
+        engine::Sprite* thumb = toyThumbs[k];
+        if (!boxContains(thumb, trayPoint) || thumb->getTag() == kToyPlacedTag ||
+            !thumb->isVisible()) {
+            continue;
+        }
+        playEffect(kClickSound);
+        draggedToy = k;
+        Bath_Hint->HideHand();
+        thumb->setLocalZOrder(kHeldZ);
+        thumb->setVisible(false);
+        toyPictures[k]->setVisible(true);
+        toyRings[k]->setVisible(true);
+        return true;
+    }
+    return false;
+}
+
+void BabyBathView::pickTool() {
+    if (boxContains(shampooThumb, trayPoint) && shampooThumb->isVisible()) {
+        playEffect(kClickSound);
+        playEffect(kItemBackSound);
+        shampooThumb->stopAllActions();
+        rinseMode = static_cast<int32_t>(Rinse::Head);
+        shampooInUse->setLocalZOrder(kHeldZ);
+        shampooInUse->setVisible(true);
+        shampooThumb->setVisible(false);
+        draggedTool = static_cast<int32_t>(Tool::Shampoo);
+        showGlide(kShampooGlide);
+    } else if (boxContains(shower, touchPoint) && isDue(shower)) {
+        shower->stopAllActions();
+        playEffect(kClickSound);
+        shower->setLocalZOrder(kHeldZ);
+        draggedTool = static_cast<int32_t>(Tool::Shower);
+        showerParticles->setVisible(true);
+        showGlide(kShowerGlide);
+        startShowerSound();
+    } else if (boxContains(soapThumb, trayPoint) && soapThumb->isVisible()) {
+        playEffect(kClickSound);
+        soapInUse->setLocalZOrder(kHeldZ);
+        soapInUse->setVisible(true);
+        rinseMode = static_cast<int32_t>(Rinse::Body);
+        soapThumb->setVisible(false);
+        draggedTool = static_cast<int32_t>(Tool::Soap);
+        showGlide(kBodyGlide);
+    } else if (boxContains(towelThumb, trayPoint) && towelInUse->getTag() == kTowelReadyTag &&
+               towelThumb->isVisible()) {
+        playEffect(kClickSound);
+        towelInUse->setLocalZOrder(kHeldZ);
+        towelInUse->setVisible(true);
+        towelThumb->setVisible(false);
+        draggedTool = static_cast<int32_t>(Tool::Towel);
+        showGlide(kBodyGlide);
+    }
+}
+
+// ---- side thumbnails ----
+
+void BabyBathView::OnButtonThumbTap(engine::Button* sender, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended) return;
+    const int tag = sender->getTag();
+    engine::log("taggg buny %d", tag);
+    engine::Button* thumb = sideThumbs[tag - kFirstThumbTag];
+    if (!isDue(thumb)) return;
+    markUsed(thumb);
+    playEffect(kItemBackSound);
+    switch (tag - kFirstThumbTag) {
+        case 0:
+            shampooThumb->setVisible(true);
+            break;
+        case 1:
+            shampooThumb->setVisible(false);
+            soapThumb->setVisible(true);
+            break;
+        case 2:
+            soapThumb->setVisible(false);
+            towelThumb->setVisible(true);
+            break;
+    }
+    trayIn(kTrayInWaitAfterThumb);
+}
+
+// ---- moves ----
+
+void BabyBathView::onTouchMoved(engine::Touch& touch) {
+    touchPoint = toLayer(touch);
+    if (draggedToy > 0) toyPictures[draggedToy]->setPosition(touchPoint);
+    switch (static_cast<Tool>(draggedTool)) {
+        case Tool::Shampoo:
+            lather();
+            break;
+        case Tool::Shower:
+            if (rinseMode == static_cast<int32_t>(Rinse::Head)) rinseHead();
+            if (rinseMode == static_cast<int32_t>(Rinse::Body)) rinseBody();
+            break;
+        case Tool::Soap:
+            soap();
+            break;
+        case Tool::Towel:
+            dry();
+            break;
+        case Tool::None:
+            break;
+    }
+}
+
+void BabyBathView::lather() {
+    toolHitBox->setPosition(touchPoint + kShampooHitOffset);
+    shampooInUse->setPosition(touchPoint);
+    for (engine::Sprite* bubble : headFoam) {
+        if (hits(bubble) && gateIdle()) {
+            stopAllEffects();
+            paceSound(kShampooSound, kLatherSoundSeconds);
+            face->setTexture(kFaceFoamed);
+        }
+    }
+    for (engine::Sprite* bubble : headFoam) {
+        if (!hits(bubble) || isDue(bubble)) continue;
+        bubble->setOpacity(clampedOpacity(bubble->getOpacity() + kFoamStep));
+        Bath_Hint->HideHand();
+        if (bubble->getOpacity() > kFoamFullAbove) {
+            markDue(bubble);
+            ++headFoamCount;
+        }
+    }
+    if (headFoamCount >= kHeadFoamNeeded && once(Step::Shampoo)) endShampoo();
+}
+
+void BabyBathView::rinseHead() {
+    if (touchPoint.y < kHeadRinseLowest) return;
+    shower->setPosition(touchPoint);
+    toolHitBox->setPosition(touchPoint + kShowerHitOffset);
+    for (engine::Sprite* drop : drops) {
+        if (!hits(drop) || isDue(drop)) continue;
+        Bath_Hint->HideHand();
+        drop->setOpacity(clampedOpacity(drop->getOpacity() + kDropFillStep));
+        if (drop->getOpacity() > kDropFullAbove) {
+            markDue(drop);
+            ++headRinseDropCount;
+        }
+    }
+    if (headRinseDropCount >= kHeadRinseDropsNeeded && drops[0]->getTag() != kDropsHeadRinsed) {
+        setAll(drops, kOpacityDue);
+        drops[0]->setTag(kDropsHeadRinsed);
+    }
+    for (engine::Sprite* bubble : headFoam) {
+        if (hits(bubble) && gateIdle()) {
+            face->setTexture(kFaceFoamed);
+            soundGate->runAction(engine::delay(kLatherSoundSeconds));
+        }
+    }
+    for (engine::Sprite* bubble : headFoam) {
+        if (!hits(bubble) || bubble->getOpacity() == 0) continue;
+        Bath_Hint->HideHand();
+        bubble->setOpacity(clampedOpacity(bubble->getOpacity() - kFoamStep));
+        if (bubble->getOpacity() < kFoamGoneBelow) {
+            bubble->setOpacity(0);
+            ++headRinseCount;
+        }
+    }
+    if (headRinseCount >= kHeadRinseNeeded && once(Step::HeadRinse)) endHeadRinse();
+}
+
+void BabyBathView::soap() {
+    toolHitBox->setPosition(touchPoint);
+    soapInUse->setPosition(touchPoint);
+    for (engine::Sprite* bubble : bodyFoam) {
+        if (hits(bubble) && gateIdle()) {
+            face->setTexture(kFaceSoaped);
+            stopAllEffects();
+            paceSound(kSoapSound, kLatherSoundSeconds);
+        }
+    }
+    // The soap dries what the head rinse left on the body; nothing is counted.
+    for (engine::Sprite* drop : drops) {
+        if (!hits(drop) || drop->getOpacity() == 0) continue;
+        Bath_Hint->HideHand();
+        drop->setOpacity(clampedOpacity(drop->getOpacity() - kDropDryStep));
+        if (drop->getOpacity() < kDropDryBelow) drop->setOpacity(0);
+    }
+    for (engine::Sprite* bubble : bodyFoam) {
+        if (!hits(bubble) || isDue(bubble)) continue;
+        bubble->setOpacity(clampedOpacity(bubble->getOpacity() + kFoamStep));
+        Bath_Hint->HideHand();
+        if (bubble->getOpacity() > kFoamFullAbove) {
+            markDue(bubble);
+            ++bodyFoamCount;
+        }
+    }
+    if (bodyFoamCount >= kBodyFoamNeeded && once(Step::Soap)) endSoap();
+}
+
+void BabyBathView::rinseBody() {
+    if (touchPoint.y < kBodyRinseLowest) return;
+    shower->setPosition(touchPoint);
+    toolHitBox->setPosition(touchPoint + kShowerHitOffset);
+    for (engine::Sprite* bubble : bodyFoam) {
+        if (!hits(bubble) || bubble->getOpacity() == 0) continue;
+        face->setTexture(kFaceWet);
+        Bath_Hint->HideHand();
+        bubble->setOpacity(clampedOpacity(bubble->getOpacity() - kFoamStep));
+        if (bubble->getOpacity() < kFoamGoneBelow) {
+            bubble->setOpacity(0);
+            ++bodyRinseCount;
+        }
+    }
+    for (engine::Sprite* drop : drops) {
+        if (!hits(drop) || isDue(drop)) continue;
+        Bath_Hint->HideHand();
+        drop->setOpacity(clampedOpacity(drop->getOpacity() + kDropFillStep));
+        if (drop->getOpacity() > kDropFullAbove) {
+            markDue(drop);
+            ++bodyRinseDropCount;
+        }
+    }
+    if (bodyRinseDropCount >= kBodyRinseDropsNeeded && drops[0]->getTag() != kDropsBodyRinsed) {
+        setAll(drops, kOpacityDue);
+        drops[0]->setTag(kDropsBodyRinsed);
+    }
+    if (bodyRinseCount >= kBodyRinseNeeded && bodyFoam[0]->getTag() != kFoamRinsed) {
+        setAll(bodyFoam, 0);
+        bodyFoam[0]->setTag(kFoamRinsed);
+    }
+    if (drops[0]->getTag() == kDropsBodyRinsed && bodyFoam[0]->getTag() == kFoamRinsed &&
+        once(Step::BodyRinse)) {
+        endBodyRinse();
+    }
+}
+
+void BabyBathView::dry() {
+    towelInUse->setPosition(touchPoint);
+    toolHitBox->setPosition(touchPoint);
+    for (engine::Sprite* drop : drops) {
+        if (hits(drop) && gateIdle()) {
+            face->setTexture(kFaceWet);
+            paceSound(kTowelSound, kTowelSoundSeconds);
+        }
+    }
+    for (engine::Sprite* drop : drops) {
+        if (!hits(drop) || drop->getOpacity() == 0) continue;
+        Bath_Hint->HideHand();
+        drop->setOpacity(clampedOpacity(drop->getOpacity() - kDropDryStep));
+        if (drop->getOpacity() < kDropDryBelow) {
+            drop->setOpacity(0);
+            ++dryCount;
+        }
+    }
+    // At least, not exactly: two drops dried in one move may step over the mark.
+    if (dryCount >= kDryNeeded && once(Step::Towel)) endBath();
+}
+
+// ---- step endings ----
+
+void BabyBathView::endShampoo() {
+    setAll(headFoam, kOpacityDue);
+    shampooInUse->setVisible(false);
+    shampooThumb->setVisible(true);
+    trayOut();
+    face->setTexture(kFaceCalm);
+    stepSparkle(this, kHeadBurstAt, kBurstZ);
+    Bath_Hint->Apprisiation();
+    markWaiting(sideThumbs[0]);
+    markDue(shower);
+    pulseShower();
+    draggedTool = static_cast<int32_t>(Tool::None);
+}
+
+void BabyBathView::endHeadRinse() {
+    stopShowerSound();
+    rinseMode = static_cast<int32_t>(Rinse::Nothing);
+    setAll(headFoam, 0);
+    parkShower();
+    stepSparkle(this, kRinseBurstAt, kBurstZ);
+    face->setTexture(kFaceCalm);
+    markDue(sideThumbs[1]);
+    Bath_Hint->Apprisiation();
+    draggedTool = static_cast<int32_t>(Tool::None);
+}
+
+void BabyBathView::endSoap() {
+    face->setTexture(kFaceCalm);
+    setAll(bodyFoam, kOpacityDue);
+    setAll(drops, 0);
+    soapInUse->setVisible(false);
+    soapThumb->setVisible(true);
+    trayOut();
+    stepSparkle(this, kBodyBurstAt, kBurstZ);
+    Bath_Hint->Apprisiation();
+    markDue(shower);
+    markWaiting(sideThumbs[1]);
+    pulseShower();
+    towelInUse->setTag(kTowelReadyTag);
+    draggedTool = static_cast<int32_t>(Tool::None);
+}
+
+// The body rinse ends without the sparkle sound, only the burst.
+void BabyBathView::endBodyRinse() {
+    stopShowerSound();
+    face->setTexture(kFaceCalm);
+    rinseMode = static_cast<int32_t>(Rinse::Nothing);
+    parkShower();
+    markWaiting(sideThumbs[1]);
+    markDue(sideThumbs[2]);
+    burst(kRinseBurstAt);
+    Bath_Hint->Apprisiation();
+    draggedTool = static_cast<int32_t>(Tool::None);
+}
+
+void BabyBathView::endBath() {
+    setAll(drops, 0);
+    drops[0]->setTag(kDropsDried);
+    markWaiting(sideThumbs[2]);
+    face->setTexture(kFaceCalm);
+    trayOut();
+    activityDone(BabyBath_setting);
+    addCelebration(this);
+    towelInUse->setPosition(kTowelGoneAt);
+    towelThumb->setPosition(kTowelGoneAt);
+    towelInUse->setVisible(false);
+    towelThumb->setVisible(true);
+    Bath_Hint->Apprisiation();
+    draggedTool = static_cast<int32_t>(Tool::None);
+}
+
+// ---- release ----
+
+void BabyBathView::onTouchEnded(engine::Touch& touch) {
+    touchPoint = toLayer(touch);
+    engine::log("%d=Vec2(%.0f,%.0f);", touchEndCount, touchPoint.x, touchPoint.y);
+    engine::log("Drops[%d]->setPosition(%.0f,%.0f);", touchEndCount, touchPoint.x, touchPoint.y);
+    ++touchEndCount;
+    // Only a toy in the hand is let go; a touch that held none leaves the toys alone.
+    if (draggedToy > 0) releaseToy();
+    releaseTool();
+}
+
+void BabyBathView::releaseToy() {
+    const int k = draggedToy;
+    draggedToy = 0;
+    if (!boxContainsPosition(toyPictures[k], toyRings[k])) {
+        toyThumbs[k]->setVisible(true);
+        toyPictures[k]->setVisible(false);
+        toyRings[k]->setVisible(false);
+        showToyHint();
+        return;
+    }
+    placeToy(k);
+}
+
+void BabyBathView::placeToy(int k) {
+    toyRings[k]->setVisible(false);
+    toyPictures[k]->setPosition(toyRings[k]->getPosition());
+    toyPictures[k]->setTexture(engine::formatString(kFloatingToy, k));
+    toyPictures[k]->runAction(
+        engine::repeat(engine::seq(engine::scaleTo(kToyWobbleSeconds, 0.9f, 1.0f),
+                                   engine::scaleTo(kToyWobbleSeconds, 1.0f, 0.9f),
+                                   engine::scaleTo(kToyWobbleSeconds, 1.0f, 1.0f)),
+                       kForever));
+    toyThumbs[k]->setTag(kToyPlacedTag);
+    stepSparkle(this, kToyBurstAt, kBurstZ);
+    ++toysPlaced;
+    if (toysPlaced == 1) {
+        trayOut();
+        tray->runAction(engine::seq(engine::delay(kTrayOutWait + kTraySlideSeconds + kTraySwapWait),
+                                    engine::call([this] {
+                                        toyThumbs[1]->setVisible(false);
+                                        toyThumbs[2]->setVisible(true);
+                                    }),
+                                    engine::moveTo(kTraySlideSeconds, kTrayIn)));
+        showToyHint();
+    } else {
+        trayOut();
+        markDue(sideThumbs[0]);
+    }
+}
+
+// The hint glides from the tray to the ring of the toy that is due.
+void BabyBathView::showToyHint() {
+    const bool first = toysPlaced == 0;
+    Bath_Hint->OneWayMove(first ? kFirstToyHintFrom : kSecondToyHintFrom,
+                          toyRings[first ? 1 : 2]->getPosition(), 0, 0, kToyHintScale, -1);
+}
+
+void BabyBathView::releaseTool() {
+    const Tool tool = static_cast<Tool>(draggedTool);
+    if (tool == Tool::None) return;
+    Bath_Hint->HideHand();
+    switch (tool) {
+        case Tool::Shampoo:
+            shampooInUse->setPosition(kInUseRest);
+            shampooInUse->setVisible(false);
+            shampooThumb->setVisible(true);
+            break;
+        case Tool::Shower:
+            stopShowerSound();
+            shower->setPosition(kShowerHome);
+            toolHitBox->setPosition(kHitBoxParked);
+            showerParticles->setVisible(false);
+            break;
+        case Tool::Soap:
+            soapInUse->setPosition(kInUseRest);
+            soapInUse->setVisible(false);
+            soapThumb->setVisible(true);
+            break;
+        case Tool::Towel:
+            towelInUse->setPosition(kInUseRest);
+            towelInUse->setVisible(false);
+            towelThumb->setVisible(true);
+            break;
+        case Tool::None:
+            break;
+    }
+    draggedTool = static_cast<int32_t>(Tool::None);
+}
+
+// ---- helpers ----
+
+void BabyBathView::trayOut() {
+    tray->runAction(
+        engine::seq(engine::delay(kTrayOutWait), engine::moveTo(kTraySlideSeconds, kTrayOut)));
+}
+
+void BabyBathView::trayIn(double wait) {
+    tray->runAction(engine::seq(engine::delay(wait), engine::moveTo(kTraySlideSeconds, kTrayIn)));
+}
+
+void BabyBathView::showGlide(const Glide& glide) {
+    Bath_Hint->TowMove(glide.p1, glide.p2, glide.p3, kGlideRotation, kGlideDelay, kGlideScale, -1);
+}
+
+void BabyBathView::burst(engine::Vec2 at) {
+    addBurst(this, kStepDoneParticle, at, kBurstZ, "stepBurst");
+}
+
+// The shower's own pulse starts at once, without the first wait of the tray's icons.
+void BabyBathView::pulseShower() {
+    startPulse(shower, 0);
+}
+
+void BabyBathView::parkShower() {
+    shower->setPosition(kShowerHome);
+    showerParticles->setVisible(false);
+    markWaiting(shower);
+}
+
+// One shower loop at most: a loop whose touch never ended is stopped before a new one starts.
+void BabyBathView::startShowerSound() {
+    stopShowerSound();
+    showerSoundId = engine::audio().playEffect(kShowerSound, true);
+}
+
+void BabyBathView::stopShowerSound() {
+    if (showerSoundId == 0) return;
+    engine::audio().stopEffect(showerSoundId);
+    showerSoundId = 0;
+}
+
+bool BabyBathView::hits(const engine::Node* target) const {
+    return boxesMeet(toolHitBox, target);
+}
+
+bool BabyBathView::gateIdle() const {
+    return SoundGate(soundGate).idle();
+}
+
+void BabyBathView::paceSound(const char* sound, double seconds) {
+    SoundGate(soundGate).play(sound, seconds);
+}
+
+template <size_t N>
+void BabyBathView::setAll(engine::Sprite* const (&sprites)[N], int opacity) {
+    for (engine::Sprite* sprite : sprites) sprite->setOpacity(opacity);
+}
+
+}  // namespace game

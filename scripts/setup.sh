@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format
   libsdl2-dev libsdl2-mixer-dev libfreetype-dev libstb-dev
   nlohmann-json3-dev libpugixml-dev libgtest-dev libbenchmark-dev fonts-comfortaa
+  default-jdk-headless
 )
 
 missing=()

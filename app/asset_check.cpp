@@ -1,6 +1,9 @@
 #include "app/asset_check.h"
 
 #include <ft2build.h>
+
+#include "engine/particle_system.h"
+#include "engine/texture.h"
 #include FT_FREETYPE_H
 #include <stb_image.h>
 
@@ -63,6 +66,10 @@ Reason checkPng(const std::string& data, const ManifestEntry& entry) {
         const char* why = stbi_failure_reason();
         return std::string("bad PNG header") + (why ? std::string(" (") + why + ")" : "");
     }
+    std::vector<uint8_t> rgba;
+    std::string why;
+    // A half-cut picture has a good header: only decoding it all finds the damage.
+    if (!engine::decodeImage(data, w, h, rgba, why)) return "cannot decode the picture: " + why;
     if (entry.width > 0 && entry.height > 0 && (w != entry.width || h != entry.height)) {
         std::ostringstream s;
         s << "picture is " << w << "x" << h << " but the manifest says " << entry.width << "x"
@@ -79,7 +86,14 @@ Reason checkParticle(const std::string& data) {
     auto dict = doc.child("plist").child("dict");
     if (!dict) return "no plist dictionary";
     for (auto key : dict.children("key")) {
-        if (std::strcmp(key.child_value(), "maxParticles") == 0) return {};
+        if (std::strcmp(key.child_value(), "maxParticles") != 0) continue;
+        const double wanted = std::strtod(key.next_sibling().child_value(), nullptr);
+        if (!(wanted >= 0 && wanted <= engine::ParticleSystem::kMostParticles)) {
+            return "maxParticles " + std::string(key.next_sibling().child_value()) +
+                   " is beyond the engine's " +
+                   std::to_string(engine::ParticleSystem::kMostParticles);
+        }
+        return {};
     }
     return "no maxParticles key";
 }

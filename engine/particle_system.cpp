@@ -74,6 +74,11 @@ float randomM11() {
     return sharedRandom().uniformReal(-1.0f, 1.0f);
 }
 
+// A damaged file asking for millions of particles would stall the game or exhaust memory.
+constexpr int kMostParticles = ParticleSystem::kMostParticles;
+// Numbers beyond this are no designer's intent.
+constexpr float kLargestNumber = 1e9f;
+
 // The plist's dictionary as numbers and strings; <true/> and <false/> read as 1 and 0.
 struct Values {
     std::map<std::string, float> numbers;
@@ -119,7 +124,14 @@ bool readValues(const std::string& name, const std::string& path, Values& out) {
         const std::string k = key.text().get();
         const std::string type = value.name();
         if (type == "real" || type == "integer") {
-            out.numbers[k] = std::strtof(value.text().get(), nullptr);
+            const float number = std::strtof(value.text().get(), nullptr);
+            // Out-of-range values would make later whole-number conversions undefined.
+            if (!std::isfinite(number) || std::fabs(number) > kLargestNumber) {
+                log("particles: \"%s\" has an unusable %s (%s); it is ignored", name.c_str(),
+                    k.c_str(), value.text().get());
+                continue;
+            }
+            out.numbers[k] = number;
         } else if (type == "true" || type == "false") {
             out.numbers[k] = type == "true" ? 1.0f : 0.0f;
         } else if (type == "string") {
@@ -136,9 +148,14 @@ void readColor(const Values& v, const char* prefix, float out[4], const float fa
     }
 }
 
-Definition makeDefinition(const Values& v) {
+Definition makeDefinition(const std::string& name, const Values& v) {
     Definition d;
-    d.maxParticles = std::max(0, static_cast<int>(v.number("maxParticles")));
+    const float wanted = v.number("maxParticles");
+    d.maxParticles = static_cast<int>(std::clamp(wanted, 0.0f, static_cast<float>(kMostParticles)));
+    if (wanted > kMostParticles) {
+        log("particles: \"%s\" asks for %.0f particles; it gets %d", name.c_str(), wanted,
+            kMostParticles);
+    }
     d.duration = v.number("duration", -1);
     d.radial = static_cast<int>(v.number("emitterType")) == 1;
     d.life = v.number("particleLifespan");
@@ -263,15 +280,14 @@ TexturePtr decodeEmbeddedTexture(const std::string& name, const std::string& key
         }
         bytes.swap(unpacked);
     }
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                            static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    if (!pixels) {
-        log("particles: the embedded texture of \"%s\" is not a PNG image", name.c_str());
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    std::string why;
+    if (!decodeImage(bytes, w, h, rgba, why)) {
+        log("particles: the embedded texture of \"%s\" is not a PNG image (%s)", name.c_str(),
+            why.c_str());
         return nullptr;
     }
-    std::vector<uint8_t> rgba(pixels, pixels + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(pixels);
     return textureCache().addImageData(key, w, h, std::move(rgba));
 }
 
@@ -398,7 +414,7 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     Values values;
     if (!readValues(plistFile, path, values)) return system;
     Impl& s = *system->impl_;
-    s.def = makeDefinition(values);
+    s.def = makeDefinition(plistFile, values);
     system->duration_ = s.def.duration;
     system->positionType_ = s.def.positionType;
     system->texture_ = loadTexture(plistFile, path, s.def);

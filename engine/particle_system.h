@@ -25,6 +25,8 @@ class ParticleSystem : public Node {
     ParticleSystem();
     ~ParticleSystem() override;
     static ParticleSystem* create(const std::string& plistFile);
+    // The most particles a system keeps alive, whatever its file asks (logged when capped).
+    static constexpr int kMostParticles = 5000;
 
     const char* typeName() const override { return "ParticleSystem"; }
     const std::string& getFile() const { return file_; }

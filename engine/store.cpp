@@ -176,6 +176,16 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
+// Where a damaged or unreadable file is kept: "<file>.corrupt", or "<file>.corrupt.2", ".3", ...
+// when earlier copies are there, so a second damaged file never replaces the first one kept.
+std::string freeAsideName(const std::string& path) {
+    std::string aside = path + ".corrupt";
+    for (int n = 2; std::filesystem::exists(aside); ++n) {
+        aside = path + ".corrupt." + std::to_string(n);
+    }
+    return aside;
+}
+
 std::string folderOf(const std::string& path) {
     const std::string parent = std::filesystem::path(path).parent_path().string();
     return parent.empty() ? std::string(".") : parent;
@@ -190,11 +200,22 @@ void SettingsStore::open(std::string filePath) {
     std::string readError;
     const std::optional<std::string> text = readWhole(path_, readError);
     if (!text) {
-        // A file we cannot read is not known to be damaged, so it is left where it is;
-        // the next flush replaces it if it can.
-        if (!readError.empty()) {
+        // A file that is there but cannot be read would be overwritten by the first flush
+        // (the first-run defaults): it is kept aside first, so the settings in it survive.
+        std::error_code ec;
+        if (!readError.empty() && std::filesystem::is_directory(path_, ec)) {
             log("store: cannot read %s: %s; using empty settings", path_.c_str(),
                 readError.c_str());
+        } else if (!readError.empty()) {
+            const std::string aside = freeAsideName(path_);
+            if (::rename(path_.c_str(), aside.c_str()) == 0) {
+                log("store: cannot read %s: %s; kept as %s, using empty settings", path_.c_str(),
+                    readError.c_str(), aside.c_str());
+            } else {
+                log("store: cannot read %s: %s and could not keep it as %s: %s; using empty "
+                    "settings",
+                    path_.c_str(), readError.c_str(), aside.c_str(), std::strerror(errno));
+            }
         }
         return;
     }
@@ -207,7 +228,7 @@ void SettingsStore::open(std::string filePath) {
 
     // Kept aside rather than deleted so the damage can be looked at, and so the next flush
     // does not have to overwrite the evidence.
-    const std::string aside = path_ + ".corrupt";
+    const std::string aside = freeAsideName(path_);
     const std::string where =
         parsed.errorLine > 0 ? formatString(" at line %d", parsed.errorLine) : std::string();
     if (::rename(path_.c_str(), aside.c_str()) == 0) {
@@ -226,6 +247,8 @@ bool SettingsStore::getBool(const std::string& key, bool defaultValue) const {
     if (it == values_.end()) return defaultValue;
     if (it->second == "true" || it->second == "1") return true;
     if (it->second == "false" || it->second == "0") return false;
+    log("store: %s is \"%s\", not true or false; using the default", key.c_str(),
+        it->second.c_str());
     return defaultValue;
 }
 
@@ -235,7 +258,10 @@ int SettingsStore::getInt(const std::string& key, int defaultValue) const {
     const std::string& s = it->second;
     int value = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc() || end != s.data() + s.size()) return defaultValue;
+    if (ec != std::errc() || end != s.data() + s.size()) {
+        log("store: %s is \"%s\", not a whole number; using the default", key.c_str(), s.c_str());
+        return defaultValue;
+    }
     return value;
 }
 

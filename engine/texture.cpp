@@ -2,6 +2,7 @@
 #include "engine/texture.h"
 
 #include <atomic>
+#include <cstring>
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
@@ -33,17 +34,64 @@ Texture::Texture(std::string key, int width, int height, std::vector<uint8_t> rg
       decoded_(true),
       pixels_(std::move(rgba)) {}
 
+namespace {
+
+uint32_t bigEndian32(const unsigned char* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+// Whether a PNG's chunks carry any compressed image data. A PNG whose data chunks are all
+// empty sends the decoder into copying from nowhere.
+bool pngHasImageData(const std::string& bytes) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return true;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    uint64_t imageBytes = 0;
+    for (size_t at = 8; at + 8 <= bytes.size();) {
+        const uint32_t length = bigEndian32(data + at);
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0) imageBytes += length;
+        at += 12 + static_cast<size_t>(length);
+    }
+    return imageBytes > 0;
+}
+
+}  // namespace
+
+bool decodeImage(const std::string& bytes, int& width, int& height, std::vector<uint8_t>& rgba,
+                 std::string& why) {
+    if (!pngHasImageData(bytes)) {
+        why = "no image data";
+        return false;
+    }
+    int channels = 0;
+    stbi_uc* data =
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                              static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    if (!data) {
+        const char* reason = stbi_failure_reason();
+        why = reason ? reason : "not an image";
+        return false;
+    }
+    rgba.assign(data, data + static_cast<size_t>(width) * height * 4);
+    stbi_image_free(data);
+    return true;
+}
+
 const std::vector<uint8_t>& Texture::pixels() const {
     if (!decoded_) {
         decoded_ = true;
-        int w = 0, h = 0, channels = 0;
-        stbi_uc* data = stbi_load(path_.c_str(), &w, &h, &channels, 4);
-        if (data && w == width_ && h == height_) {
-            pixels_.assign(data, data + static_cast<size_t>(w) * h * 4);
+        std::string bytes, why;
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+        if (!FileUtils::readFile(path_, bytes)) {
+            log("texture: cannot read %s", path_.c_str());
+        } else if (!decodeImage(bytes, w, h, rgba, why)) {
+            log("texture: cannot decode %s (%s)", path_.c_str(), why.c_str());
+        } else if (w != width_ || h != height_) {
+            log("texture: %s changed size since it was loaded", path_.c_str());
         } else {
-            log("texture: cannot decode %s", path_.c_str());
+            pixels_ = std::move(rgba);
         }
-        stbi_image_free(data);
     }
     return pixels_;
 }

@@ -64,6 +64,11 @@ TextureCache& textureCache();
 
 // Reads a PNG's size without decoding it. False when the file is not a readable image.
 bool readImageSize(const std::string& path, int& width, int& height);
+// Decodes an image file's bytes into RGBA pixels. False (and `why` set) when it cannot: a cut,
+// damaged or empty file, or a PNG with no image data at all, which is refused before the
+// decoder sees it.
+bool decodeImage(const std::string& bytes, int& width, int& height, std::vector<uint8_t>& rgba,
+                 std::string& why);
 // Writes RGBA pixels as a PNG. False on failure.
 bool writePng(const std::string& path, int width, int height, const uint8_t* rgba);
 

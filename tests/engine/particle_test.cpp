@@ -269,6 +269,24 @@ TEST_F(ParticleTest, ABadFileGivesAnEmptySystemAndOneLogLine) {
     }
 }
 
+// A damaged file that asks for a hundred million particles, or gives numbers no whole number
+// can hold, plays with a capped system and says so once per number.
+TEST_F(ParticleTest, AbsurdNumbersAreCappedOrIgnoredAndLogged) {
+    write("greedy.plist", plist(with(baseEntries(), {{"maxParticles", real(1e8)},
+                                                     {"particleLifespan", real(100)},
+                                                     {"emitterType", "<real>1e30</real>"},
+                                                     {"positionType", "<real>nan</real>"}})));
+    harness_.clearLog();
+    ParticleSystem* system = ParticleSystem::create("greedy.plist");
+    scene_->addChild(system);
+    EXPECT_EQ(loggedContaining("greedy.plist"), 3);
+    EXPECT_EQ(loggedContaining("asks for 100000000 particles"), 1);
+    frames(600);
+    EXPECT_GT(system->getParticleCount(), 0);
+    EXPECT_LE(system->getParticleCount(), ParticleSystem::kMostParticles);
+    EXPECT_EQ(system->getPositionType(), engine::ParticlePositionType::Free);
+}
+
 TEST_F(ParticleTest, OnlyAFiniteStoppedEmptySystemWithAutoRemovalLeavesItsParent) {
     struct Case {
         const char* name;

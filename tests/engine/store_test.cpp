@@ -321,6 +321,54 @@ TEST(SettingsStore, UnreadablePathIsLeftInPlace) {
     EXPECT_FALSE(fs::exists(path + ".corrupt"));
 }
 
+// A second damaged file is kept beside the first one, never over it.
+TEST(SettingsStore, EachDamagedFileIsKeptUnderItsOwnName) {
+    TempDir dir;
+    const std::string path = dir.file("settings.txt");
+    for (const char* damage : {"first damage", "second damage", "third damage"}) {
+        writeBytes(path, damage);
+        LogCapture log;
+        engine::SettingsStore store(path);
+        EXPECT_TRUE(store.values().empty());
+    }
+    EXPECT_EQ(readBytes(path + ".corrupt"), "first damage");
+    EXPECT_EQ(readBytes(path + ".corrupt.2"), "second damage");
+    EXPECT_EQ(readBytes(path + ".corrupt.3"), "third damage");
+}
+
+// A value the game cannot read is said so, not silently taken for "off".
+TEST(SettingsStore, AValueOfTheWrongKindIsLoggedAndGivesTheDefault) {
+    TempDir dir;
+    const std::string path = dir.file("settings.txt");
+    writeBytes(path, kHeader + "Music = banana\nFirstTime_Enter = maybe\n# end\n");
+    LogCapture log;
+    engine::SettingsStore store(path);
+    EXPECT_EQ(store.getInt("Music", 7), 7);
+    EXPECT_TRUE(store.getBool("FirstTime_Enter", true));
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_NE(log.lines()[0].find("Music is \"banana\""), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[1].find("FirstTime_Enter"), std::string::npos) << log.lines()[1];
+}
+
+// A settings file that is there but cannot be read is kept aside before the first flush
+// could overwrite it with the first-run defaults.
+TEST(SettingsStore, AnUnreadableFileIsKeptAsideBeforeAnythingWrites) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    TempDir dir;
+    const std::string path = dir.file("settings.txt");
+    const std::string kept = kHeader + "Music = 0\nsound = 0\n# end\n";
+    writeBytes(path, kept);
+    fs::permissions(path, fs::perms::none);
+    LogCapture log;
+    engine::SettingsStore store(path);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("kept as"), std::string::npos) << log.lines()[0];
+    store.setInt("Music", 1);
+    ASSERT_TRUE(store.flush());
+    fs::permissions(path + ".corrupt", fs::perms::owner_read);
+    EXPECT_EQ(readBytes(path + ".corrupt"), kept);
+}
+
 // Fails whoever runs the test, root included: nothing can be created under a regular file.
 TEST(SettingsStore, FlushReportsAFolderThatCannotHoldTheFile) {
     TempDir dir;

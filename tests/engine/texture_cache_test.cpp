@@ -129,3 +129,57 @@ TEST_F(TextureCacheTest, AMissingImageGivesAnEmptySprite) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A PNG's bytes rebuilt with every image-data chunk emptied (and a cut copy of it), as a
+// damaged download may leave them.
+std::string withEmptyImageData(const std::string& png) {
+    std::string out = png.substr(0, 8);
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const auto* p = reinterpret_cast<const unsigned char*>(png.data() + at);
+        const uint32_t length =
+            (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+        const std::string type = png.substr(at + 4, 4);
+        if (type == "IDAT") {
+            out += std::string("\0\0\0\0IDAT\0\0\0\0", 12);
+        } else {
+            out += png.substr(at, 12 + length);
+        }
+        at += 12 + length;
+    }
+    return out;
+}
+
+TEST(ImageDecoding, AnEmptyOrCutPictureIsRefusedWithAReason) {
+    const std::string path = ::testing::TempDir() + "decode_source.png";
+    const std::vector<uint8_t> pixels(4 * 4 * 4, 200);
+    ASSERT_TRUE(writePng(path, 4, 4, pixels.data()));
+    std::string png;
+    ASSERT_TRUE(FileUtils::readFile(path, png));
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    std::string why;
+    ASSERT_TRUE(decodeImage(png, w, h, rgba, why)) << why;
+    EXPECT_EQ(rgba.size(), pixels.size());
+
+    const struct {
+        const char* name;
+        std::string bytes;
+    } bad[] = {
+        {"empty image data", withEmptyImageData(png)},
+        {"cut in half", png.substr(0, png.size() / 2)},
+        {"nothing", ""},
+        {"not a picture", "GIF89a this is something else"},
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.name);
+        why.clear();
+        EXPECT_FALSE(decodeImage(b.bytes, w, h, rgba, why));
+        EXPECT_FALSE(why.empty());
+    }
+}
+
+}  // namespace
+}  // namespace engine

@@ -84,7 +84,8 @@ bool DesktopGame::launch() {
     // Without a sound device the mixer stays closed and silent but keeps ids and volumes.
     mixer_.open();
     const double start = seconds();
-    desktopHost_ = std::make_unique<DesktopHost>(links_, banner_, [start] { return seconds() - start; });
+    desktopHost_ =
+        std::make_unique<DesktopHost>(links_, banner_, [start] { return seconds() - start; });
     engine::AudioEngine* audio = &mixer_;
     engine::Host* host = desktopHost_.get();
     if (events_) {
@@ -131,6 +132,7 @@ int DesktopGame::finish() {
     launched_ = false;
     int code = 0;
     if (recorder_) {
+        recorder_->finish(frames_);
         if (recorder_->save(options_.recordFile)) {
             engine::log("tovani: recorded into %s", options_.recordFile.c_str());
         } else {
@@ -163,8 +165,9 @@ void DesktopGame::step() {
         deliver(pending_.front());
         pending_.pop_front();
     }
-    engine::Director::get().mainLoop(kStep);
+    // Counted first, as the headless driver counts, so both stamp a frame's events alike.
     ++frames_;
+    engine::Director::get().mainLoop(kStep);
 }
 
 // Gives an input to the game; while recording, writes it down with the step it comes before.
@@ -482,8 +485,9 @@ std::optional<int> runDesktop(const Options& options) {
     }
     const Uint32 flags =
         SDL_WINDOW_SHOWN | (options.fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0});
-    SDL_Window* window = SDL_CreateWindow("Tovani Care", SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    SDL_Window* window =
+        SDL_CreateWindow("Tovani Care", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options.width, options.height, flags);
     if (!window) {
         engine::log("tovani: cannot open a window: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

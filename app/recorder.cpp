@@ -38,8 +38,8 @@ void ScriptRecorder::waitUntil(uint64_t frame) {
 void ScriptRecorder::touch(Touch phase, engine::Vec2 p, uint64_t frame) {
     static constexpr const char* kWords[] = {"down", "move", "up"};
     waitUntil(frame);
-    text_ += std::string(kWords[static_cast<int>(phase)]) + " " + number(p.x) + " " + number(p.y) +
-             "\n";
+    text_ +=
+        std::string(kWords[static_cast<int>(phase)]) + " " + number(p.x) + " " + number(p.y) + "\n";
     ++replayFrames_;
 }
 
@@ -57,6 +57,10 @@ void ScriptRecorder::background(uint64_t frame) {
 void ScriptRecorder::foreground(uint64_t frame) {
     waitUntil(frame);
     text_ += "foreground\n";
+}
+
+void ScriptRecorder::finish(uint64_t frame) {
+    waitUntil(frame);
 }
 
 bool ScriptRecorder::save(const std::string& path) const {

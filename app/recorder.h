@@ -25,6 +25,8 @@ class ScriptRecorder {
     void keyBack(uint64_t frame);
     void background(uint64_t frame);
     void foreground(uint64_t frame);
+    // The session ended after `frame` frames: the replay runs as long.
+    void finish(uint64_t frame);
 
     const std::string& text() const { return text_; }
     bool save(const std::string& path) const;

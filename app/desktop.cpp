@@ -3,11 +3,13 @@
 #include "app/desktop.h"
 
 #include <SDL.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <map>
+#include <filesystem>
+#include <random>
 #include <string>
 
 #include "app/headless.h"
@@ -24,9 +26,9 @@
 #include "game/core/app_delegate.h"
 
 namespace app {
+namespace fs = std::filesystem;
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
 // After a stall the game catches up by at most this many steps, then drops the rest of
 // the time, so one slow frame does not start a spiral of ever slower ones.
 constexpr int kMaxStepsPerFrame = 4;
@@ -37,131 +39,240 @@ double seconds() {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-class Window {
-  public:
-    Window(const Options& options, SDL_Window* window, SDL_Renderer* sdl)
-        : options_(options), window_(window), sdl_(sdl), renderer_(sdl) {}
-    ~Window() {
-        if (frameTarget_) SDL_DestroyTexture(frameTarget_);
-    }
-
-    int run();
-
-  private:
-    void handle(const SDL_Event& e);
-    void goBackground();
-    void goForeground();
-    void render(double now);
-    engine::Vec2 windowToDesign(float wx, float wy) const;
-    engine::Vec2 outputToDesign(float ox, float oy) const;
-    void toggleFullscreen();
-
-    const Options& options_;
-    SDL_Window* window_;
-    SDL_Renderer* sdl_;
-    engine::SdlRenderer renderer_;
-    SDL_Texture* frameTarget_ = nullptr;
-    engine::Size frame_;
-    engine::SdlMixerAudio audio_;
-    Banner banner_;
-    engine::SdlCaptureRenderer capture_;
-    game::AppDelegate* app_ = nullptr;
-    bool running_ = true;
-    bool background_ = false;
-    bool mouseDown_ = false;
-    int nextTouchId_ = 1;
-    int mouseTouch_ = 0;
-    std::map<SDL_FingerID, int> fingers_;
-};
-
 engine::Size outputSize(SDL_Renderer* sdl) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-int Window::run() {
+// A fresh folder for a recorded run's settings, so it starts as its replay does.
+std::string freshDataDir() {
+    std::string pattern = (fs::temp_directory_path() / "tovani-record-XXXXXX").string();
+    return ::mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+}  // namespace
+
+DesktopGame::DesktopGame(const Options& options, SDL_Window* window, SDL_Renderer* renderer,
+                         std::ostream* events)
+    : options_(options), window_(window), sdl_(renderer), renderer_(renderer) {
+    links_ = resolveLinks(options_.storeUrl, options_.privacyUrl, options_.moreGamesUrl);
+    if (events) {
+        events_ = std::make_unique<EventStream>(*events, [this] { return time(); });
+    }
+}
+
+DesktopGame::~DesktopGame() {
+    if (launched_) finish();
+    if (frameTarget_) SDL_DestroyTexture(frameTarget_);
+}
+
+std::string DesktopGame::recordHeader() const {
+    std::string flags = "--seed " + std::to_string(seed_) + " --size " +
+                        std::to_string(static_cast<int>(frame_.width)) + "x" +
+                        std::to_string(static_cast<int>(frame_.height));
+    if (options_.level) flags += " --level " + std::to_string(*options_.level);
+    if (!options_.screen.empty()) flags += " --screen " + options_.screen;
+    return "Recorded in the Tovani Care window. Replay it with:\n"
+           "tovani --headless " +
+           flags + " --script THIS-FILE";
+}
+
+bool DesktopGame::launch() {
+    launched_ = true;
     frame_ = outputSize(sdl_);
     // Without a sound device the mixer stays closed and silent but keeps ids and volumes.
-    audio_.open();
-    engine::setAudioEngine(&audio_);
-    const Links links = resolveLinks(options_.storeUrl, options_.privacyUrl, options_.moreGamesUrl);
+    mixer_.open();
     const double start = seconds();
-    DesktopHost host(links, banner_, [start] { return seconds() - start; });
-    engine::setHost(&host);
-    engine::setCaptureRenderer(&capture_);
-    if (options_.seed) {
-        engine::sharedRandom().seed(*options_.seed);
-    } else {
-        engine::sharedRandom().seedUnpredictably();
+    desktopHost_ =
+        std::make_unique<DesktopHost>(links_, banner_, [start] { return seconds() - start; });
+    engine::AudioEngine* audio = &mixer_;
+    engine::Host* host = desktopHost_.get();
+    if (events_) {
+        eventAudio_ = std::make_unique<EventAudio>(*events_, mixer_);
+        eventHost_ = std::make_unique<EventHost>(*events_, links_, desktopHost_.get());
+        observers_ = std::make_unique<SceneAndStoreEvents>(*events_);
+        audio = eventAudio_.get();
+        host = eventHost_.get();
     }
-    prepareEngine(frame_, {assetDirFor(options_), options_.dataDir});
+    engine::setAudioEngine(audio);
+    engine::setHost(host);
+    engine::setCaptureRenderer(&capture_);
+
+    const bool recording = !options_.recordFile.empty();
+    // A record needs its seed written down, so one is drawn here when none was given.
+    seed_ = options_.seed ? *options_.seed : std::random_device{}();
+    engine::sharedRandom().seed(seed_);
+    dataDir_ = options_.dataDir;
+    if (recording) {
+        dataDir_ = freshDataDir();
+        ownsDataDir_ = !dataDir_.empty();
+        recorder_ = std::make_unique<ScriptRecorder>(recordHeader());
+    }
+    prepareEngine(frame_, {assetDirFor(options_), dataDir_});
     engine::Director::get().setEndObserver([this] { running_ = false; });
 
-    int code = 0;
-    {
-        game::AppDelegate app;
-        app_ = &app;
-        if (!app.applicationDidFinishLaunching()) {
-            engine::log("tovani: the game could not start");
-            code = 1;
-            running_ = false;
-        }
-        double last = seconds();
-        double owed = 0;
-        while (running_) {
-            SDL_Event e;
-            if (background_) {
-                if (SDL_WaitEventTimeout(&e, kBackgroundPollMs)) handle(e);
-            }
-            while (running_ && SDL_PollEvent(&e)) handle(e);
-            const double now = seconds();
-            owed += std::min(now - last, engine::Director::kMaxFrameDelta);
-            last = now;
-            int steps = 0;
-            while (running_ && owed >= kStep && steps < kMaxStepsPerFrame) {
-                engine::Director::get().mainLoop(kStep);
-                owed -= kStep;
-                ++steps;
-            }
-            if (steps == kMaxStepsPerFrame) owed = std::min(owed, kStep);
-            if (!running_) break;
-            render(now - start);
-            const double untilNext = kStep - owed - (seconds() - now);
-            if (untilNext > 0.002) SDL_Delay(static_cast<Uint32>(untilNext * 1000));
-        }
-        // Scenes go while the audio and host they may call on are still installed; the game's
-        // application object then shuts the audio down.
-        engine::Director::get().reset();
-        banner_.clear();
-        app_ = nullptr;
+    app_ = std::make_unique<game::AppDelegate>();
+    if (!app_->applicationDidFinishLaunching()) {
+        engine::log("tovani: the game could not start");
+        running_ = false;
+        return false;
     }
+    std::string error;
+    if (!startAt(startPointOf(options_), error)) {
+        engine::log("tovani: %s", error.c_str());
+        running_ = false;
+        return false;
+    }
+    return true;
+}
+
+int DesktopGame::finish() {
+    if (!launched_) return 0;
+    launched_ = false;
+    int code = 0;
+    if (recorder_) {
+        recorder_->finish(frames_);
+        if (recorder_->save(options_.recordFile)) {
+            engine::log("tovani: recorded into %s", options_.recordFile.c_str());
+        } else {
+            engine::log("tovani: cannot write the record %s", options_.recordFile.c_str());
+            code = 1;
+        }
+    }
+    // Scenes go while the audio and host they may call on are still installed; the game's
+    // application object then shuts the audio down.
+    engine::Director::get().reset();
+    engine::Director::get().setEndObserver(nullptr);
+    banner_.clear();
+    app_.reset();
+    observers_.reset();
     engine::setCaptureRenderer(nullptr);
     engine::setHost(nullptr);
     engine::setAudioEngine(nullptr);
+    if (events_) events_->flush();
+    if (ownsDataDir_) {
+        std::error_code ec;
+        fs::remove_all(dataDir_, ec);
+        ownsDataDir_ = false;
+    }
     return code;
 }
 
-void Window::goBackground() {
+void DesktopGame::step() {
+    if (!running_) return;
+    if (!pending_.empty()) {
+        deliver(pending_.front());
+        pending_.pop_front();
+    }
+    // Counted first, as the headless driver counts, so both stamp a frame's events alike.
+    ++frames_;
+    engine::Director::get().mainLoop(kStep);
+}
+
+// Gives an input to the game; while recording, writes it down with the step it comes before.
+void DesktopGame::deliver(const Input& input) {
+    engine::Director& director = engine::Director::get();
+    constexpr int kScriptTouch = 1;
+    if (recorder_) {
+        // The record holds the layer point as text; the game gets the point read back from
+        // that text, so the replay touches exactly where the window did.
+        const engine::Vec2 layer = worldPointToLayer(input.world);
+        const engine::Vec2 written{std::stof(ScriptRecorder::number(layer.x)),
+                                   std::stof(ScriptRecorder::number(layer.y))};
+        const engine::Vec2 world = layerPointToWorld(written);
+        switch (input.kind) {
+            case Input::Down:
+                recorder_->touch(ScriptRecorder::Touch::Down, written, frames_);
+                director.queueTouchBegan(kScriptTouch, world);
+                break;
+            case Input::Move:
+                recorder_->touch(ScriptRecorder::Touch::Move, written, frames_);
+                director.queueTouchMoved(kScriptTouch, world);
+                break;
+            case Input::Up:
+                recorder_->touch(ScriptRecorder::Touch::Up, written, frames_);
+                director.queueTouchEnded(kScriptTouch, world);
+                break;
+            case Input::Back:
+                recorder_->keyBack(frames_);
+                director.queueKeyPressed(engine::KeyCode::Back);
+                director.queueKeyReleased(engine::KeyCode::Back);
+                break;
+        }
+    }
+}
+
+void DesktopGame::touchBegan(int id, engine::Vec2 world) {
+    if (!recorder_) {
+        engine::Director::get().queueTouchBegan(id, world);
+        return;
+    }
+    if (recordedTouch_ != 0) return;
+    recordedTouch_ = id;
+    pending_.push_back({Input::Down, world});
+}
+
+void DesktopGame::touchMoved(int id, engine::Vec2 world) {
+    if (!recorder_) {
+        engine::Director::get().queueTouchMoved(id, world);
+        return;
+    }
+    if (id != recordedTouch_) return;
+    // Moves that pile up while the game steps are one move to where the finger is now.
+    if (!pending_.empty() && pending_.back().kind == Input::Move) {
+        pending_.back().world = world;
+    } else {
+        pending_.push_back({Input::Move, world});
+    }
+}
+
+void DesktopGame::touchEnded(int id, engine::Vec2 world) {
+    if (!recorder_) {
+        engine::Director::get().queueTouchEnded(id, world);
+        return;
+    }
+    if (id != recordedTouch_) return;
+    recordedTouch_ = 0;
+    pending_.push_back({Input::Up, world});
+}
+
+void DesktopGame::backKey(bool down, engine::KeyCode key) {
+    engine::Director& director = engine::Director::get();
+    if (!recorder_) {
+        if (down) {
+            director.queueKeyPressed(key);
+        } else {
+            director.queueKeyReleased(key);
+        }
+        return;
+    }
+    // The script's back key is a press and a release in one frame.
+    if (!down) pending_.push_back({Input::Back, {}});
+}
+
+void DesktopGame::goBackground() {
     if (background_) return;
     background_ = true;
+    if (recorder_) recorder_->background(frames_);
     if (app_) app_->applicationDidEnterBackground();
     engine::Director::get().enterBackground();
 }
 
-void Window::goForeground() {
+void DesktopGame::goForeground() {
     if (!background_) return;
     background_ = false;
+    if (recorder_) recorder_->foreground(frames_);
     engine::Director::get().enterForeground();
     if (app_) app_->applicationWillEnterForeground();
 }
 
-engine::Vec2 Window::outputToDesign(float ox, float oy) const {
+engine::Vec2 DesktopGame::outputToDesign(float ox, float oy) const {
     const PixelRect box = letterbox(frame_, outputSize(sdl_));
     return engine::Director::get().screenToDesign(outputToFrame({ox, oy}, box, frame_));
 }
 
-engine::Vec2 Window::windowToDesign(float wx, float wy) const {
+engine::Vec2 DesktopGame::windowToDesign(float wx, float wy) const {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     const engine::Size out = outputSize(sdl_);
@@ -171,15 +282,14 @@ engine::Vec2 Window::windowToDesign(float wx, float wy) const {
     return outputToDesign(wx * sx, wy * sy);
 }
 
-void Window::toggleFullscreen() {
+void DesktopGame::toggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         engine::log("tovani: cannot switch full screen: %s", SDL_GetError());
     }
 }
 
-void Window::handle(const SDL_Event& e) {
-    engine::Director& director = engine::Director::get();
+void DesktopGame::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
             running_ = false;
@@ -210,18 +320,10 @@ void Window::handle(const SDL_Event& e) {
                 if (down) toggleFullscreen();
                 break;
             }
-            engine::KeyCode key = engine::KeyCode::Other;
             if (k == SDLK_ESCAPE) {
-                key = engine::KeyCode::Escape;
+                backKey(down, engine::KeyCode::Escape);
             } else if (k == SDLK_BACKSPACE || k == SDLK_AC_BACK) {
-                key = engine::KeyCode::Back;
-            } else {
-                break;
-            }
-            if (down) {
-                director.queueKeyPressed(key);
-            } else {
-                director.queueKeyReleased(key);
+                backKey(down, engine::KeyCode::Back);
             }
             break;
         }
@@ -231,21 +333,21 @@ void Window::handle(const SDL_Event& e) {
                 break;
             mouseDown_ = true;
             mouseTouch_ = nextTouchId_++;
-            director.queueTouchBegan(mouseTouch_, windowToDesign(static_cast<float>(e.button.x),
-                                                                 static_cast<float>(e.button.y)));
+            touchBegan(mouseTouch_, windowToDesign(static_cast<float>(e.button.x),
+                                                   static_cast<float>(e.button.y)));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-            director.queueTouchMoved(mouseTouch_, windowToDesign(static_cast<float>(e.motion.x),
-                                                                 static_cast<float>(e.motion.y)));
+            touchMoved(mouseTouch_, windowToDesign(static_cast<float>(e.motion.x),
+                                                   static_cast<float>(e.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
                 !mouseDown_)
                 break;
             mouseDown_ = false;
-            director.queueTouchEnded(mouseTouch_, windowToDesign(static_cast<float>(e.button.x),
-                                                                 static_cast<float>(e.button.y)));
+            touchEnded(mouseTouch_, windowToDesign(static_cast<float>(e.button.x),
+                                                   static_cast<float>(e.button.y)));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -256,15 +358,15 @@ void Window::handle(const SDL_Event& e) {
             if (e.type == SDL_FINGERDOWN) {
                 const int id = nextTouchId_++;
                 fingers_[e.tfinger.fingerId] = id;
-                director.queueTouchBegan(id, p);
+                touchBegan(id, p);
                 break;
             }
             const auto it = fingers_.find(e.tfinger.fingerId);
             if (it == fingers_.end()) break;
             if (e.type == SDL_FINGERMOTION) {
-                director.queueTouchMoved(it->second, p);
+                touchMoved(it->second, p);
             } else {
-                director.queueTouchEnded(it->second, p);
+                touchEnded(it->second, p);
                 fingers_.erase(it);
             }
             break;
@@ -274,7 +376,7 @@ void Window::handle(const SDL_Event& e) {
     }
 }
 
-void Window::render(double now) {
+void DesktopGame::render(double now) {
     const engine::Size out = outputSize(sdl_);
     const int fw = static_cast<int>(frame_.width), fh = static_cast<int>(frame_.height);
     // The game keeps the fit it computed at launch, so a larger output shows the same frame
@@ -301,6 +403,37 @@ void Window::render(double now) {
         SDL_RenderCopy(sdl_, frameTarget_, nullptr, &dst);
     }
     SDL_RenderPresent(sdl_);
+}
+
+namespace {
+
+// The real-time loop: as many fixed steps as the clock has owed, then a frame drawn.
+int runLoop(DesktopGame& game) {
+    const double start = seconds();
+    double last = start;
+    double owed = 0;
+    while (game.running()) {
+        SDL_Event e;
+        if (game.inBackground()) {
+            if (SDL_WaitEventTimeout(&e, kBackgroundPollMs)) game.handle(e);
+        }
+        while (game.running() && SDL_PollEvent(&e)) game.handle(e);
+        const double now = seconds();
+        owed += std::min(now - last, engine::Director::kMaxFrameDelta);
+        last = now;
+        int steps = 0;
+        while (game.running() && owed >= DesktopGame::kStep && steps < kMaxStepsPerFrame) {
+            game.step();
+            owed -= DesktopGame::kStep;
+            ++steps;
+        }
+        if (steps == kMaxStepsPerFrame) owed = std::min(owed, DesktopGame::kStep);
+        if (!game.running()) break;
+        game.render(now - start);
+        const double untilNext = DesktopGame::kStep - owed - (seconds() - now);
+        if (untilNext > 0.002) SDL_Delay(static_cast<Uint32>(untilNext * 1000));
+    }
+    return game.finish();
 }
 
 SDL_Renderer* makeRenderer(SDL_Window* window) {
@@ -350,9 +483,11 @@ std::optional<int> runDesktop(const Options& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return std::nullopt;
     }
+    const Uint32 flags =
+        SDL_WINDOW_SHOWN | (options.fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0});
     SDL_Window* window =
         SDL_CreateWindow("Tovani Care", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options.width, options.height, SDL_WINDOW_SHOWN);
+                         options.width, options.height, flags);
     if (!window) {
         engine::log("tovani: cannot open a window: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -369,10 +504,11 @@ std::optional<int> runDesktop(const Options& options) {
     SDL_GetRendererInfo(sdl, &info);
     engine::log("tovani: a window on SDL's %s video driver, drawn by its %s renderer",
                 driver.c_str(), info.name ? info.name : "unknown");
+    if (options.hideCursor) SDL_ShowCursor(SDL_DISABLE);
     int code = 0;
     {
-        Window w(options, window, sdl);
-        code = w.run();
+        DesktopGame game(options, window, sdl);
+        code = game.launch() ? runLoop(game) : std::max(game.finish(), 1);
     }
     SDL_DestroyRenderer(sdl);
     SDL_DestroyWindow(window);

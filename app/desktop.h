@@ -1,10 +1,29 @@
 // The desktop front end: the game in an SDL window, with sound, mouse, touch and keys.
 #pragma once
 
-#include <optional>
+#include <SDL.h>
 
+#include <cstdint>
+#include <deque>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/event_stream.h"
+#include "app/host_desktop.h"
 #include "app/options.h"
+#include "app/recorder.h"
+#include "engine/audio/sdl/sdl_mixer_audio.h"
+#include "engine/event_dispatcher.h"
 #include "engine/math.h"
+#include "engine/render/sdl/sdl_capture_renderer.h"
+#include "engine/render/sdl/sdl_renderer.h"
+
+namespace game {
+class AppDelegate;
+}
 
 namespace app {
 
@@ -24,5 +43,86 @@ PixelRect letterbox(engine::Size frame, engine::Size output);
 
 // An output pixel as a pixel of the frame drawn into `box` (for mouse and touch input).
 engine::Vec2 outputToFrame(engine::Vec2 outputPixel, const PixelRect& box, engine::Size frame);
+
+// The game in a window, driven by SDL events and fixed 1/60 s steps: what runDesktop's loop
+// runs, also driven step by step by tests on SDL's dummy video driver. With --record, the
+// inputs reach the game one per step, each written down with the step it came before, so a
+// headless replay of the record feeds them before the very same frames.
+class DesktopGame {
+  public:
+    static constexpr double kStep = 1.0 / 60.0;
+
+    // `events`, if given, receives the event stream (scene, audio, store, url, host).
+    DesktopGame(const Options& options, SDL_Window* window, SDL_Renderer* renderer,
+                std::ostream* events = nullptr);
+    ~DesktopGame();
+    DesktopGame(const DesktopGame&) = delete;
+    DesktopGame& operator=(const DesktopGame&) = delete;
+
+    // The engine set-up, the game's launch and the start point. False if the game cannot start.
+    bool launch();
+    void handle(const SDL_Event& e);
+    // One fixed step of the game.
+    void step();
+    void render(double now);
+    // Lets the game go and writes the record. Returns the exit code.
+    int finish();
+
+    bool running() const { return running_; }
+    bool inBackground() const { return background_; }
+    uint64_t frames() const { return frames_; }
+    double time() const { return static_cast<double>(frames_) * kStep; }
+    uint32_t seed() const { return seed_; }
+    const ScriptRecorder* recorder() const { return recorder_.get(); }
+
+  private:
+    struct Input {
+        enum Kind { Down, Move, Up, Back } kind;
+        engine::Vec2 world;
+    };
+
+    void goBackground();
+    void goForeground();
+    void touchBegan(int id, engine::Vec2 world);
+    void touchMoved(int id, engine::Vec2 world);
+    void touchEnded(int id, engine::Vec2 world);
+    void backKey(bool down, engine::KeyCode key);
+    void deliver(const Input& input);
+    engine::Vec2 windowToDesign(float wx, float wy) const;
+    engine::Vec2 outputToDesign(float ox, float oy) const;
+    void toggleFullscreen();
+    std::string recordHeader() const;
+
+    const Options& options_;
+    SDL_Window* window_;
+    SDL_Renderer* sdl_;
+    engine::SdlRenderer renderer_;
+    SDL_Texture* frameTarget_ = nullptr;
+    engine::Size frame_;
+    engine::SdlMixerAudio mixer_;
+    Banner banner_;
+    engine::SdlCaptureRenderer capture_;
+    std::unique_ptr<DesktopHost> desktopHost_;
+    Links links_;
+    std::unique_ptr<EventStream> events_;
+    std::unique_ptr<EventAudio> eventAudio_;
+    std::unique_ptr<EventHost> eventHost_;
+    std::unique_ptr<SceneAndStoreEvents> observers_;
+    std::unique_ptr<game::AppDelegate> app_;
+    std::unique_ptr<ScriptRecorder> recorder_;
+    std::deque<Input> pending_;  // recording: the inputs not yet given to the game
+    int recordedTouch_ = 0;      // recording: the one touch followed (a script has one finger)
+    std::string dataDir_;
+    bool ownsDataDir_ = false;
+    uint32_t seed_ = 0;
+    uint64_t frames_ = 0;
+    bool running_ = true;
+    bool launched_ = false;
+    bool background_ = false;
+    bool mouseDown_ = false;
+    int nextTouchId_ = 1;
+    int mouseTouch_ = 0;
+    std::map<SDL_FingerID, int> fingers_;
+};
 
 }  // namespace app

@@ -29,6 +29,7 @@
 #include "engine/sprite.h"
 #include "engine/store.h"
 #include "game/core/app_delegate.h"
+#include "game/core/direct_start.h"
 #include "game/core/globals.h"
 
 namespace app {
@@ -38,21 +39,6 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 constexpr const char* kFallbackFont = "fonts/ARLRDBD.TTF";
-
-// Numbers in the event stream and dumps are rounded so that float noise (0.1f printed as
-// 0.10000000149011612) does not hide what the game set.
-// Going through text gives the double nearest the rounded value, which prints shortest.
-double tidy(double v, int decimals = 4) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
-    const double out = std::strtod(buffer, nullptr);
-    return out == 0 ? 0.0 : out;  // no "-0.0"
-}
-double tidyFloat(float v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.6g", static_cast<double>(v));
-    return std::strtod(buffer, nullptr);
-}
 
 }  // namespace
 
@@ -70,6 +56,36 @@ void prepareEngine(engine::Size framePixels, const LaunchPaths& paths) {
     files.setWritablePath(paths.data);
     engine::Label::setFallbackFont(paths.assets + "/" + kFallbackFont);
     engine::settingsStore().open(files.writablePath() + "settings.txt");
+}
+
+StartPoint startPointOf(const Options& options) {
+    return {options.level, options.screen};
+}
+
+bool isStartable(const StartPoint& start, std::string& error) {
+    if (start.level) return game::isStartableLevel(*start.level, error);
+    if (!start.screen.empty()) return game::isStartableScreen(start.screen, error);
+    return true;
+}
+
+bool startAt(const StartPoint& start, std::string& error) {
+    if (start.level) return game::startLevelDirectly(*start.level, error);
+    if (!start.screen.empty()) return game::startScreenDirectly(start.screen, error);
+    return true;
+}
+
+engine::Vec2 layerPointToWorld(engine::Vec2 p) {
+    const engine::Size win = engine::Director::get().getWinSize();
+    const engine::Vec2 centre{win.width / 2, win.height / 2};
+    return {centre.x + (p.x - centre.x) * mrXscale, centre.y + (p.y - centre.y) * mrYscale};
+}
+
+engine::Vec2 worldPointToLayer(engine::Vec2 p) {
+    const engine::Size win = engine::Director::get().getWinSize();
+    const engine::Vec2 centre{win.width / 2, win.height / 2};
+    const float sx = mrXscale != 0 ? mrXscale : 1.0f;
+    const float sy = mrYscale != 0 ? mrYscale : 1.0f;
+    return {centre.x + (p.x - centre.x) / sx, centre.y + (p.y - centre.y) / sy};
 }
 
 // --- scripts ---
@@ -172,106 +188,20 @@ std::optional<std::vector<ScriptCommand>> parseScript(std::string_view text, std
 
 // --- the event stream ---
 
-class HeadlessDriver::Events {
+// The host behind the event tap: it touches nothing outside the data folder, but the photo
+// notice is still drawn, so screenshots show it.
+class HeadlessDriver::NoticeHost : public engine::Host {
   public:
-    Events(std::ostream& out, const HeadlessDriver& driver) : out_(out), driver_(driver) {}
+    NoticeHost(const Links& links, Banner& banner, const HeadlessDriver& driver)
+        : links_(links), banner_(banner), driver_(driver) {}
 
-    void emit(const char* kind, Json fields = Json::object()) {
-        Json line;
-        line["t"] = tidy(driver_.time());
-        line["event"] = kind;
-        for (auto& [key, value] : fields.items()) line[key] = value;
-        out_ << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
-    }
-    void flush() { out_.flush(); }
-
-  private:
-    std::ostream& out_;
-    const HeadlessDriver& driver_;
-};
-
-// Every call on the audio engine, with its arguments, then on to a recorder for the ids
-// and volumes the game reads back.
-class HeadlessDriver::EventAudio : public engine::AudioEngine {
-  public:
-    EventAudio(Events& events, engine::RecordingAudio& recorder)
-        : events_(events), recorder_(recorder) {}
-
-    void playBackgroundMusic(const std::string& file, bool loop) override {
-        events_.emit("audio", {{"call", "playBackgroundMusic"}, {"file", file}, {"loop", loop}});
-        recorder_.playBackgroundMusic(file, loop);
-    }
-    void stopBackgroundMusic(bool releaseData) override {
-        events_.emit("audio", {{"call", "stopBackgroundMusic"}, {"releaseData", releaseData}});
-        recorder_.stopBackgroundMusic(releaseData);
-    }
-    void setBackgroundMusicVolume(float volume) override {
-        events_.emit("audio",
-                     {{"call", "setBackgroundMusicVolume"}, {"volume", tidyFloat(volume)}});
-        recorder_.setBackgroundMusicVolume(volume);
-    }
-    float getBackgroundMusicVolume() const override { return recorder_.getBackgroundMusicVolume(); }
-    uint32_t playEffect(const std::string& file, bool loop, float pitch, float pan,
-                        float gain) override {
-        const uint32_t id = recorder_.playEffect(file, loop, pitch, pan, gain);
-        events_.emit("audio", {{"call", "playEffect"},
-                               {"file", file},
-                               {"loop", loop},
-                               {"pitch", tidyFloat(pitch)},
-                               {"pan", tidyFloat(pan)},
-                               {"gain", tidyFloat(gain)},
-                               {"id", id}});
-        return id;
-    }
-    void stopEffect(uint32_t id) override {
-        events_.emit("audio", {{"call", "stopEffect"}, {"id", id}});
-        recorder_.stopEffect(id);
-    }
-    void stopAllEffects() override {
-        events_.emit("audio", {{"call", "stopAllEffects"}});
-        recorder_.stopAllEffects();
-    }
-    void setEffectsVolume(float volume) override {
-        events_.emit("audio", {{"call", "setEffectsVolume"}, {"volume", tidyFloat(volume)}});
-        recorder_.setEffectsVolume(volume);
-    }
-    float getEffectsVolume() const override { return recorder_.getEffectsVolume(); }
-    void end() override {
-        events_.emit("audio", {{"call", "end"}});
-        recorder_.end();
-    }
-
-  private:
-    Events& events_;
-    engine::RecordingAudio& recorder_;
-};
-
-// The bridge records what the game asks for and touches nothing outside the data folder;
-// the photo notice is still drawn, so screenshots show it.
-class HeadlessDriver::RecordingHost : public engine::Host {
-  public:
-    RecordingHost(Events& events, const Links& links, Banner& banner, const HeadlessDriver& driver)
-        : events_(events), links_(links), banner_(banner), driver_(driver) {}
-
-    void openUrl(const std::string& url) override { events_.emit("url", {{"url", url}}); }
-    void openMoreGames() override {
-        events_.emit("host", {{"call", "openMoreGames"}, {"url", links_.moreGames}});
-    }
-    void saveImageToGallery(const std::string& fileName) override {
-        const std::string path = engine::fileUtils().writablePath() + fileName;
-        std::error_code ec;
-        events_.emit("host", {{"call", "saveImageToGallery"},
-                              {"file", fileName},
-                              {"exists", fs::is_regular_file(path, ec)}});
-    }
-    void showPhotoNotice() override {
-        events_.emit("host", {{"call", "showPhotoNotice"}});
-        banner_.show(kPhotoNoticeText, driver_.time());
-    }
+    void openUrl(const std::string&) override {}
+    void openMoreGames() override {}
+    void saveImageToGallery(const std::string&) override {}
+    void showPhotoNotice() override { banner_.show(kPhotoNoticeText, driver_.time()); }
     std::string linkFor(engine::Link which) override { return links_.get(which); }
 
   private:
-    Events& events_;
     const Links& links_;
     Banner& banner_;
     const HeadlessDriver& driver_;
@@ -279,23 +209,26 @@ class HeadlessDriver::RecordingHost : public engine::Host {
 
 // What the driver installs into the engine, in the order it is taken back.
 struct HeadlessDriver::Installed {
-    Installed(Events& events, const HeadlessSettings& settings, const HeadlessDriver& driver)
+    Installed(EventStream& events, const HeadlessSettings& settings, const HeadlessDriver& driver)
         : recorder([&driver] { return driver.time(); }),
           audio(events, recorder),
-          host(events, settings.links, banner, driver),
+          notices(settings.links, banner, driver),
+          host(events, settings.links, &notices),
           frame(settings.width, settings.height) {}
 
     engine::RecordingAudio recorder;
     EventAudio audio;
     Banner banner;
-    RecordingHost host;
+    NoticeHost notices;
+    EventHost host;
     engine::SdlCaptureRenderer capture;
     engine::SoftwareFrame frame;
     engine::LogSink previousSink;
 };
 
 HeadlessDriver::HeadlessDriver(HeadlessSettings settings, std::ostream& events)
-    : settings_(std::move(settings)), events_(std::make_unique<Events>(events, *this)) {
+    : settings_(std::move(settings)),
+      events_(std::make_unique<EventStream>(events, [this] { return time(); })) {
     engine::Director::get().reset();
     game::resetGlobals();
 
@@ -311,7 +244,7 @@ HeadlessDriver::HeadlessDriver(HeadlessSettings settings, std::ostream& events)
     }
 
     installed_ = std::make_unique<Installed>(*events_, settings_, *this);
-    Events& out = *events_;
+    EventStream& out = *events_;
     // Engine lines go to the stream alone, so stderr stays for the driver's own errors.
     installed_->previousSink = engine::setLogSink([&out](std::string_view line) {
         out.emit("log", {{"line", std::string(line)}});
@@ -319,31 +252,9 @@ HeadlessDriver::HeadlessDriver(HeadlessSettings settings, std::ostream& events)
     engine::setAudioEngine(&installed_->audio);
     engine::setHost(&installed_->host);
     engine::setCaptureRenderer(&installed_->capture);
-    engine::settingsStore().setWriteObserver(
-        [&out](const std::string& key, const std::string& value) {
-            out.emit("store", {{"key", key}, {"value", value}});
-        });
+    observers_ = std::make_unique<SceneAndStoreEvents>(out);
 
     engine::Director& director = engine::Director::get();
-    director.setSceneObserver([&out](const engine::SceneEvent& e) {
-        Json fields{{"name", e.scene ? e.scene->getName() : std::string()}};
-        switch (e.kind) {
-            case engine::SceneEvent::Started:
-                fields["phase"] = "start";
-                break;
-            case engine::SceneEvent::FadeBegan:
-                fields["phase"] = "fade-begin";
-                break;
-            case engine::SceneEvent::FadeEnded:
-                fields["phase"] = "fade-end";
-                break;
-        }
-        if (e.transition.duration > 0) {
-            fields["duration"] = tidy(e.transition.duration);
-            fields["color"] = {e.transition.color.r, e.transition.color.g, e.transition.color.b};
-        }
-        out.emit("scene", std::move(fields));
-    });
     director.setEndObserver([this] {
         quit_ = true;
         events_->emit("quit");
@@ -355,7 +266,8 @@ HeadlessDriver::~HeadlessDriver() {
     // Scenes go first, while the audio and the host they may call on are still ours.
     engine::Director::get().reset();
     installed_->banner.clear();
-    engine::settingsStore().setWriteObserver(nullptr);
+    observers_.reset();
+    engine::Director::get().setEndObserver(nullptr);
     engine::setCaptureRenderer(nullptr);
     engine::setHost(nullptr);
     engine::setAudioEngine(nullptr);
@@ -374,7 +286,12 @@ bool HeadlessDriver::launch(engine::Application& app) {
         settings_.assetsDir.empty() ? std::string(TOVANI_ASSET_DIR) : settings_.assetsDir;
     prepareEngine({static_cast<float>(settings_.width), static_cast<float>(settings_.height)},
                   {assets, dataDir_});
-    const bool ok = app.applicationDidFinishLaunching();
+    bool ok = app.applicationDidFinishLaunching();
+    if (ok && !settings_.start.empty()) {
+        std::string error;
+        ok = startAt(settings_.start, error);
+        if (!ok) engine::log("tovani: %s", error.c_str());
+    }
     pollInputSwitch();
     return ok;
 }
@@ -398,9 +315,7 @@ void HeadlessDriver::advance(double seconds) {
 }
 
 engine::Vec2 HeadlessDriver::layerToWorld(engine::Vec2 p) const {
-    const engine::Size win = engine::Director::get().getWinSize();
-    const engine::Vec2 centre{win.width / 2, win.height / 2};
-    return {centre.x + (p.x - centre.x) * mrXscale, centre.y + (p.y - centre.y) * mrYscale};
+    return layerPointToWorld(p);
 }
 
 void HeadlessDriver::touch(int phase, engine::Vec2 world) {
@@ -615,6 +530,11 @@ int runHeadless(const Options& options) {
                         : (options.demo || options.scriptFile.empty()) ? std::string(kDemoShotsDir)
                                                                        : std::string();
     settings.links = resolveLinks(options.storeUrl, options.privacyUrl, options.moreGamesUrl);
+    settings.start = startPointOf(options);
+    if (!isStartable(settings.start, error)) {
+        std::cerr << "tovani: " << error << "\n";
+        return 2;
+    }
 
     HeadlessDriver driver(settings, events);
     game::AppDelegate app;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/event_stream.h"
 #include "app/links.h"
 #include "app/options.h"
 #include "engine/math.h"
@@ -32,6 +33,25 @@ std::string assetDirFor(const Options& options);
 // Frame size, asset root and the default search paths, the writable folder, the settings
 // store and the labels' fallback font: everything the game expects before its launch.
 void prepareEngine(engine::Size framePixels, const LaunchPaths& paths);
+
+// Where the game begins after its normal start-up: --level N or --screen NAME (neither: the
+// splash screen, as always).
+struct StartPoint {
+    std::optional<int> level;
+    std::string screen;
+
+    bool empty() const { return !level && screen.empty(); }
+};
+StartPoint startPointOf(const Options& options);
+// Whether the game has that level or screen; if not, `error` lists the valid ones.
+bool isStartable(const StartPoint& start, std::string& error);
+// Starts it, right after the launch (an empty start point starts nothing).
+bool startAt(const StartPoint& start, std::string& error);
+
+// A design point in the layer's space, as scripts give it, as a world point through the
+// game's fit (mrXscale, mrYscale about the centre), and back.
+engine::Vec2 layerPointToWorld(engine::Vec2 layerPoint);
+engine::Vec2 worldPointToLayer(engine::Vec2 worldPoint);
 
 // --- scripts ---
 
@@ -71,6 +91,7 @@ struct HeadlessSettings {
     std::string dataDir;    // empty: a new temporary folder, removed afterwards
     std::string shotsDir;   // where relative shot and dump names go; empty: the current folder
     Links links = defaultLinks();
+    StartPoint start;  // started right after the launch
 };
 
 // Drives the engine and an application one 1/60 s frame at a time and streams what happens
@@ -86,8 +107,8 @@ class HeadlessDriver {
     HeadlessDriver(const HeadlessDriver&) = delete;
     HeadlessDriver& operator=(const HeadlessDriver&) = delete;
 
-    // Prepares the engine and launches `app` (which must outlive the driver's use of it).
-    // False when the application could not start.
+    // Prepares the engine, launches `app` (which must outlive the driver's use of it) and
+    // starts the settings' start point. False when the application could not start.
     bool launch(engine::Application& app);
 
     // Plays the commands in order. Returns the exit code: 0 at the end of the script or when
@@ -110,9 +131,7 @@ class HeadlessDriver {
     const std::string& dataDir() const { return dataDir_; }
 
   private:
-    class Events;
-    class EventAudio;
-    class RecordingHost;
+    class NoticeHost;
     struct Installed;
 
     std::string outputPath(const std::string& name) const;
@@ -121,7 +140,8 @@ class HeadlessDriver {
     int fail(const ScriptCommand& c, const std::string& why, std::string& error);
 
     HeadlessSettings settings_;
-    std::unique_ptr<Events> events_;
+    std::unique_ptr<EventStream> events_;
+    std::unique_ptr<SceneAndStoreEvents> observers_;
     std::unique_ptr<Installed> installed_;
     engine::Application* app_ = nullptr;
     std::string dataDir_;

@@ -30,10 +30,15 @@ int main(int argc, char** argv) {
                                                                     : options->checkAssetsDir,
                                     std::cout);
         case app::Mode::Headless:
-            return app::runHeadless(*options);
         case app::Mode::Window:
             break;
     }
+    // A level or screen the game does not have stops the run before anything starts.
+    if (!app::isStartable(app::startPointOf(*options), error)) {
+        std::cerr << app::programName() << ": " << error << "\n";
+        return 2;
+    }
+    if (options->mode == app::Mode::Headless) return app::runHeadless(*options);
     if (const std::optional<int> code = app::runDesktop(*options)) return *code;
 
     // Where no window can open, the demo shows what the game looks like instead.
@@ -42,6 +47,10 @@ int main(int argc, char** argv) {
     demo.demo = true;
     demo.shotsDir = app::kDemoShotsDir;
     demo.eventsFile = std::string(app::kDemoShotsDir) + "/events.jsonl";
+    // The demo tours the game from its start; a start point or a record has no place in it.
+    demo.level.reset();
+    demo.screen.clear();
+    demo.recordFile.clear();
     std::cerr << app::programName()
               << ": no display; playing the headless demo instead (screenshots in " << demo.shotsDir
               << ", events in " << demo.eventsFile << ")\n";

@@ -39,6 +39,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     bool headless = false, checkAssets = false, help = false, version = false;
     bool scriptGiven = false;
     std::vector<std::string> headlessOnly;
+    std::vector<std::string> windowOnly;
 
     for (size_t i = 0; i < args.size(); ++i) {
         std::string flag = args[i];
@@ -120,6 +121,27 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             } else if (i + 1 < args.size() && args[i + 1].rfind("-", 0) != 0) {
                 o.checkAssetsDir = args[++i];
             }
+        } else if (flag == "--level") {
+            if (!value(v)) return std::nullopt;
+            uint64_t level = 0;
+            if (!parseUnsigned(v, 1000, level)) {
+                error = "--level wants a level number, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.level = static_cast<int>(level);
+        } else if (flag == "--screen") {
+            if (!value(o.screen)) return std::nullopt;
+        } else if (flag == "--fullscreen") {
+            if (!noValue()) return std::nullopt;
+            o.fullscreen = true;
+            windowOnly.push_back(flag);
+        } else if (flag == "--no-cursor") {
+            if (!noValue()) return std::nullopt;
+            o.hideCursor = true;
+            windowOnly.push_back(flag);
+        } else if (flag == "--record") {
+            if (!value(o.recordFile)) return std::nullopt;
+            windowOnly.push_back(flag);
         } else if (flag == "--store-url") {
             if (!value(v)) return std::nullopt;
             o.storeUrl = v;
@@ -151,6 +173,19 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         o.mode = Mode::CheckAssets;
         return o;
     }
+    if (o.level && !o.screen.empty()) {
+        error = "--level and --screen cannot be combined";
+        return std::nullopt;
+    }
+    // A record starts from a first run, as its replay does, so it keeps no data folder.
+    if (!o.recordFile.empty() && !o.dataDir.empty()) {
+        error = "--record starts from a fresh data folder and cannot be combined with --data";
+        return std::nullopt;
+    }
+    if (headless && !windowOnly.empty()) {
+        error = windowOnly.front() + " is for the window, not --headless";
+        return std::nullopt;
+    }
     if (!headless) {
         if (!headlessOnly.empty()) {
             error = headlessOnly.front() + " needs --headless";
@@ -169,9 +204,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
 
 std::string usageText() {
     return R"(Usage:
-  tovani [--size WxH] [--data DIR] [--assets DIR] [--seed N] [LINK FLAGS]
+  tovani [--size WxH] [--data DIR] [--assets DIR] [--seed N] [--level N | --screen NAME]
+         [--fullscreen] [--no-cursor] [--record FILE] [LINK FLAGS]
   tovani --headless [--size WxH] [--seed N] [--data DIR] [--assets DIR]
-         (--script FILE | --demo) [--shots DIR] [--events FILE]
+         [--level N | --screen NAME] (--script FILE | --demo) [--shots DIR] [--events FILE]
   tovani --check-assets [DIR]
   tovani --help | --version
 
@@ -185,6 +221,19 @@ Window:
                       data folder, $XDG_DATA_HOME/tovani-care or ~/.local/share/tovani-care)
   --assets DIR        asset pack to play from (default: the bundled pack)
   --seed N            seed of the game's random numbers (default: unpredictable; headless 1)
+  --level N           after the normal start-up, start level N's activity as the level
+                      screen starts it (a level that is not in the game: exit code 2 and the
+                      list of the valid ones, nothing is run)
+  --screen NAME       after the normal start-up, start any screen by its class name
+                      (MainScreen, LevelScreen, MommySpa, ...; an unknown name: exit code 2)
+  --fullscreen        open full screen (letterboxed to the display)
+  --no-cursor         hide the mouse pointer (for touch screens)
+  --record FILE       write what the player does as a driver script: touches in design
+                      points, waits in frames, back keys, background and foreground, with
+                      the seed, size and start flags in its first line. Replayed with
+                      --headless --script FILE and those flags it gives the same scene,
+                      audio, store, url and host events. A record starts from a fresh data
+                      folder (a first run), so it takes no --data
   Keys: F11 full screen (letterboxed), Escape and Backspace are the back key. The mouse is
   one finger; touch screens work too. Minimising or leaving the window sends the game to
   the background.
@@ -204,7 +253,8 @@ Headless driver:
   --shots DIR         folder for shot and dump files with relative names (default: the
                       current folder; out/shots for --demo)
   --events FILE       write the event stream there (default: standard output)
-  --size, --seed, --data, --assets as above (--data defaults to a new temporary folder)
+  --size, --seed, --data, --assets, --level, --screen as above (--data defaults to a new
+  temporary folder); the script starts once the level or screen has been started
 
 Script lines ('#' starts a comment; X Y are design points in the layer's space, as the
 game's screens place things, converted through the fit so one script works at every size;

@@ -25,6 +25,13 @@ struct Options {
     std::optional<std::string> storeUrl;
     std::optional<std::string> privacyUrl;
     std::optional<std::string> moreGamesUrl;
+    // Where the game begins after its normal start-up (at most one of the two).
+    std::optional<int> level;  // --level N: that level's activity
+    std::string screen;        // --screen NAME: that screen, by class name
+    // The window only.
+    bool fullscreen = false;
+    bool hideCursor = false;  // a touch screen shows no mouse pointer
+    std::string recordFile;   // --record FILE: what the player does, as a driver script
 };
 
 // Reads the arguments after the program name. Returns nullopt and sets `error` to a

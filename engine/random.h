@@ -32,6 +32,8 @@ class Random {
     }
 
   private:
+    uint32_t below(uint32_t range);
+
     std::mt19937 engine_;
 };
 

@@ -357,8 +357,10 @@ void SkeletonAnimation::Impl::parseSkeleton(const Json& root, float scale) {
 void SkeletonAnimation::Impl::parseSkin(const Json& skin, float scale) {
     if (!skin.is_object()) throw FormatError("a skin's attachments are not an object");
     for (const auto& [slotName, entries] : skin.items()) {
+        // Clang before 16 cannot capture a structured binding in a lambda, so it gets a name.
+        const std::string& wanted = slotName;
         auto slot = std::find_if(slots.begin(), slots.end(),
-                                 [&](const SlotData& s) { return s.name == slotName; });
+                                 [&wanted](const SlotData& s) { return s.name == wanted; });
         if (slot == slots.end()) {
             log("skeleton %s: skin names unknown slot \"%s\"", file.c_str(), slotName.c_str());
             continue;

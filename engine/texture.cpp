@@ -1,8 +1,13 @@
-// Image decoding through stb, and the texture cache.
+// Image decoding through stb, PNG writing through zlib, and the texture cache.
 #include "engine/texture.h"
 
+#include <zlib.h>
+
 #include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
@@ -10,8 +15,6 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #include <stb_image.h>
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
 
 namespace engine {
 namespace {
@@ -150,8 +153,64 @@ bool readImageSize(const std::string& path, int& width, int& height) {
     return stbi_info(path.c_str(), &width, &height, &channels) == 1 && width > 0 && height > 0;
 }
 
+namespace {
+
+void putBigEndian(std::vector<uint8_t>& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+void putChunk(std::vector<uint8_t>& out, const char type[4], const uint8_t* data, size_t size) {
+    putBigEndian(out, static_cast<uint32_t>(size));
+    const size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    if (size > 0) out.insert(out.end(), data, data + size);
+    const uLong crc = crc32(0L, out.data() + start, static_cast<uInt>(out.size() - start));
+    putBigEndian(out, static_cast<uint32_t>(crc));
+}
+
+}  // namespace
+
+// Screenshots are written often and read rarely, so the PNG is made for speed: every row
+// with the "up" filter (cheap, and the game's flat art compresses well with it) and deflate
+// at its fastest level, several times quicker than a thorough encoder for files a little
+// larger.
 bool writePng(const std::string& path, int width, int height, const uint8_t* rgba) {
-    return stbi_write_png(path.c_str(), width, height, 4, rgba, width * 4) != 0;
+    if (width <= 0 || height <= 0 || !rgba) return false;
+    const size_t stride = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> filtered((stride + 1) * static_cast<size_t>(height));
+    for (size_t y = 0; y < static_cast<size_t>(height); ++y) {
+        uint8_t* row = filtered.data() + y * (stride + 1);
+        const uint8_t* now = rgba + y * stride;
+        row[0] = y == 0 ? 0 : 2;  // none for the first row, then up
+        if (y == 0) {
+            std::memcpy(row + 1, now, stride);
+        } else {
+            const uint8_t* above = now - stride;
+            for (size_t i = 0; i < stride; ++i)
+                row[1 + i] = static_cast<uint8_t>(now[i] - above[i]);
+        }
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(filtered.size()));
+    std::vector<uint8_t> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, filtered.data(), static_cast<uLong>(filtered.size()),
+                  Z_BEST_SPEED) != Z_OK) {
+        return false;
+    }
+
+    static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<uint8_t> file(std::begin(kSignature), std::end(kSignature));
+    std::vector<uint8_t> header;
+    putBigEndian(header, static_cast<uint32_t>(width));
+    putBigEndian(header, static_cast<uint32_t>(height));
+    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, adaptive, no interlace
+    putChunk(file, "IHDR", header.data(), header.size());
+    putChunk(file, "IDAT", packed.data(), packedSize);
+    putChunk(file, "IEND", nullptr, 0);
+
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return false;
+    const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
+    return std::fclose(out) == 0 && written;
 }
 
 }  // namespace engine

@@ -8,5 +8,15 @@ cmake --build build -j"$(nproc)" --target tovani
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec ./build/tovani "$@"
 fi
-echo "run: no display; playing the headless demo (screenshots in out/shots)"
-exec ./build/tovani --headless --demo --shots out/shots "$@"
+# Without a display the demo plays headless; its event stream goes to a file and the terminal
+# gets a short summary instead of thousands of JSON lines.
+shots=out/shots
+events="$shots/events.jsonl"
+echo "run: no display; playing the headless demo"
+status=0
+./build/tovani --headless --demo --shots "$shots" --events "$events" "$@" || status=$?
+screens=$(sed -n 's/.*"event":"scene".*"name":"\([^"]*\)".*"phase":"start".*/\1/p' "$events" 2>/dev/null |
+  paste -sd' ' - | sed 's/ / -> /g')
+echo "run: screens visited: ${screens:-none}"
+echo "run: $(ls "$shots"/*.png 2>/dev/null | wc -l) screenshots in $shots/, events in $events"
+exit "$status"

@@ -13,7 +13,9 @@ cmake --build build -j"$jobs"
 ./build/tovani --check-assets assets
 (cd build && ctest --output-on-failure -j"$jobs")
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVANI_SANITIZE=ON -DTOVANI_BENCH=OFF
+# The sanitizer pass is built with clang, so the tree is kept building warning-free with both.
+if grep -q '^CMAKE_CXX_COMPILER:.*g++' build-asan/CMakeCache.txt 2>/dev/null; then rm -rf build-asan; fi
+CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVANI_SANITIZE=ON -DTOVANI_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j"$jobs")

@@ -18,7 +18,6 @@ namespace {
 using engine::Vec2;
 
 constexpr const char* kBackdropFile = "SplashScreen_BG.png";
-constexpr Vec2 kBackdropPosition{kCentreX, kCentreY};
 
 // The fish cross the screen once and stay off it.
 struct FishCrossing {

@@ -79,6 +79,46 @@ TEST(Options, ModesAreChosenByTheirFlags) {
     }
 }
 
+TEST(Options, StartPointAndWindowFlags) {
+    const struct {
+        std::vector<std::string> args;
+        Mode mode;
+        std::optional<int> level;
+        std::string screen;
+        bool fullscreen, hideCursor;
+        std::string record;
+    } cases[] = {
+        {{"--level", "3"}, Mode::Window, 3, "", false, false, ""},
+        {{"--headless", "--level=12", "--demo"}, Mode::Headless, 12, "", false, false, ""},
+        {{"--screen", "MommySpa", "--headless", "--script", "s"},
+         Mode::Headless,
+         {},
+         "MommySpa",
+         false,
+         false,
+         ""},
+        {{"--fullscreen", "--no-cursor", "--record", "r.txt", "--screen=Nope"},
+         Mode::Window,
+         {},
+         "Nope",
+         true,
+         true,
+         "r.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        std::string error;
+        const auto o = parse(c.args, &error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->mode, c.mode);
+        EXPECT_EQ(o->level, c.level);
+        EXPECT_EQ(o->screen, c.screen);
+        EXPECT_EQ(o->fullscreen, c.fullscreen);
+        EXPECT_EQ(o->hideCursor, c.hideCursor);
+        EXPECT_EQ(o->recordFile, c.record);
+    }
+}
+
 TEST(Options, ABadCommandLineSaysWhy) {
     const struct {
         std::vector<std::string> args;
@@ -106,6 +146,16 @@ TEST(Options, ABadCommandLineSaysWhy) {
          "--headless needs exactly one of --script FILE or --demo"},
         {{"--headless", "--demo", "--check-assets"},
          "--check-assets and --headless cannot be combined"},
+        {{"--level", "one"}, "--level wants a level number, not \"one\""},
+        {{"--level", "-1"}, "--level wants a level number, not \"-1\""},
+        {{"--screen"}, "--screen needs a value"},
+        {{"--level", "1", "--screen", "MommySpa"}, "--level and --screen cannot be combined"},
+        {{"--fullscreen=yes"}, "--fullscreen takes no value"},
+        {{"--headless", "--demo", "--no-cursor"}, "--no-cursor is for the window, not --headless"},
+        {{"--headless", "--demo", "--record", "r.txt"},
+         "--record is for the window, not --headless"},
+        {{"--record", "r.txt", "--data", "/d"},
+         "--record starts from a fresh data folder and cannot be combined with --data"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front());
@@ -129,7 +179,10 @@ TEST(Options, TheHelpDocumentsEveryFlagAndScriptCommand) {
                              "tapnode NAME",     "dragnode NAME X Y S",
                              "key back",         "background",
                              "foreground",       "shot FILE",
-                             "dump [FILE]",      "F11"}) {
+                             "dump [FILE]",      "F11",
+                             "--level N",        "--screen NAME",
+                             "--fullscreen",     "--no-cursor",
+                             "--record FILE"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
     }
 }

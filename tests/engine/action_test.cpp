@@ -59,6 +59,22 @@ TEST_F(ActionTest, SequencesCarryLeftoverTimeSoStepsDoNotDrift) {
     EXPECT_FLOAT_EQ(n->getPositionX(), 10);
 }
 
+TEST_F(ActionTest, DelaysShorterThanTwoFramesPassTheirLeftoverOn) {
+    // A 0.025 s step is 1.5 frames: each ends mid-frame, so ten end at 0.25 s (15 frames),
+    // not at 20 frames as they would if every step began on a fresh frame.
+    Node* n = addNode();
+    std::vector<ActionPtr> steps;
+    for (int i = 0; i < 10; ++i) steps.push_back(delay(0.025));
+    bool called = false;
+    steps.push_back(call([&] { called = true; }));
+    n->runAction(sequence(std::move(steps)));
+    startActions();
+    after(0.25 - Harness::kFrame);
+    EXPECT_FALSE(called);
+    after(Harness::kFrame);
+    EXPECT_TRUE(called);
+}
+
 TEST_F(ActionTest, InstantsInASequenceRunInTheFrameTheyAreReached) {
     Node* n = addNode();
     n->setVisible(false);

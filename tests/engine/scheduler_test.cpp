@@ -72,6 +72,18 @@ TEST_F(SchedulerTest, RepeatingTimerStaysOnItsGridAndStartsOneIntervalLater) {
         EXPECT_NEAR(at[i] - t0, 0.5 * (i + 1) + Harness::kFrame, 1e-6);
 }
 
+TEST_F(SchedulerTest, ARepeatKeepsItsOvershootSoAnIntervalOffTheFrameGridDoesNotDrift) {
+    // 0.125 s is 7.5 frames: the firings alternate 8 and 7 frames apart, 8 in a second.
+    Node* n = addNode();
+    int calls = 0;
+    scheduler().schedule(n, "PlayPartical", 0.125, [&] { ++calls; });
+    harness_.frame();
+    harness_.advance(1.0 - Harness::kFrame);
+    EXPECT_EQ(calls, 7) << "one frame before the second is up";
+    harness_.frame();
+    EXPECT_EQ(calls, 8);
+}
+
 TEST_F(SchedulerTest, TimersDieWithTheirNode) {
     Node* n = addNode();
     bool fired = false;

@@ -79,7 +79,12 @@ class GateTest : public testing::GameTest {
     bool gateShown() { return harness_.find("gateFrame") != nullptr; }
     engine::Node* box(int n) { return harness_.find("digitBoxes[" + std::to_string(n) + "]"); }
     int clicks() { return harness_.audio().countEffect("click_Selection.mp3"); }
-    int entered() { return harness_.find("gateFrame")->getTag(); }
+    // The digits typed so far; -1 (a failure, not a crash) when the gate is not shown.
+    int entered() {
+        engine::Node* frame = harness_.find("gateFrame");
+        if (!frame) ADD_FAILURE() << "no gateFrame";
+        return frame ? frame->getTag() : -1;
+    }
 
     // Opens the gate from a title button and waits for it to swing in; returns its code.
     std::vector<int> openFrom(const std::string& button) {
@@ -109,6 +114,7 @@ TEST_P(GateOutcome, RightCodeRunsTheButtonsLinkThreeTenthsAfterTheLastKey) {
     const LinkCase& c = GetParam();
     const std::vector<int> code = openFrom(c.button);
     ASSERT_EQ(code.size(), 4u);
+    ASSERT_NE(gateHost(), nullptr);
     EXPECT_EQ(gateHost()->getTag(), c.tag);
     for (int d : code) press(d);
     EXPECT_TRUE(harness_.logged("Right"));
@@ -139,6 +145,7 @@ TEST_F(GateTest, ShadeSwallowsTouchesOnTheTitleBelow) {
 TEST_F(GateTest, RightDigitsInTheWrongOrderShakeAndCloseAtOneSecond) {
     const std::vector<int> code = openFrom("rateButton");
     ASSERT_EQ(code.size(), 4u);
+    ASSERT_NE(box(1), nullptr);
     const float boxX = box(1)->getPositionX();
     press(code[1]);
     press(code[0]);
@@ -150,6 +157,7 @@ TEST_F(GateTest, RightDigitsInTheWrongOrderShakeAndCloseAtOneSecond) {
     // The frame waits half a second, then swings out over the next half.
     harness_.advance(0.3);
     engine::Node* frame = harness_.find("gateFrame");
+    ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->getPosition(), engine::Vec2(600, 307));
     harness_.advance(0.5 - kFrame);
     EXPECT_TRUE(gateShown());
@@ -176,6 +184,7 @@ TEST_F(GateTest, EraseTakesBackTheLastDigitOnly) {
     pressNode("eraseKey");
     press(code[2]);
     EXPECT_EQ(entered(), 2);
+    for (int n = 1; n <= 3; ++n) ASSERT_NE(box(n), nullptr) << n;
     EXPECT_EQ(box(1)->getTag(), code[0]);
     EXPECT_EQ(box(2)->getTag(), code[2]);
     EXPECT_EQ(box(3)->getTag(), 100);
@@ -221,6 +230,7 @@ TEST_F(GateTest, AWrongEntryCannotBeErasedDuringItsShake) {
     for (int k : {1, 0, 2, 3}) press(code[static_cast<size_t>(k)]);
     pressNode("eraseKey");
     EXPECT_EQ(entered(), 4);
+    ASSERT_NE(box(4), nullptr);
     EXPECT_EQ(box(4)->getTag(), code[3]);
     harness_.advance(1.0);
     EXPECT_FALSE(gateShown());
@@ -234,20 +244,29 @@ TEST_F(GateTest, KeysAreIgnoredAfterClose) {
     const int after = clicks();
     press(code[0]);
     EXPECT_EQ(clicks(), after);
+    ASSERT_NE(box(1), nullptr);
     EXPECT_EQ(box(1)->getTag(), 100);
 }
 
 TEST_F(GateTest, ASecondGateOnTheSameHostIsNotStacked) {
     openFrom("rateButton");
+    ASSERT_NE(gateHost(), nullptr);
+    ASSERT_NE(screen(), nullptr);
+    auto* before = harness_.findAs<engine::Label>("codeWords");
+    ASSERT_NE(before, nullptr);
     const size_t children = gateHost()->getChildren().size();
-    const std::string words = harness_.findAs<engine::Label>("codeWords")->getString();
+    const std::string words = before->getString();
     screen()->LCREATE_CHECK(gateHost());
     EXPECT_EQ(gateHost()->getChildren().size(), children);
-    EXPECT_EQ(harness_.findAs<engine::Label>("codeWords")->getString(), words);
+    auto* after = harness_.findAs<engine::Label>("codeWords");
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->getString(), words);
 }
 
 TEST_F(GateTest, AnUnknownTagRemovesTheGateAndLeavesInputOff) {
     openFrom("rateButton");
+    ASSERT_NE(gateHost(), nullptr);
+    ASSERT_NE(screen(), nullptr);
     gateHost()->setTag(7);
     game::Disable_Touch();
     screen()->LCHECK_REMOVE(gateHost());
@@ -270,7 +289,9 @@ class BareGateTest : public testing::GameTest {
     }
     std::string openAndRead() {
         ParentalGate::open(host_, GatePlacement::Overlay, {}, {});
-        const std::string words = harness_.findAs<engine::Label>("codeWords")->getString();
+        auto* label = harness_.findAs<engine::Label>("codeWords");
+        if (!label) ADD_FAILURE() << "no codeWords";
+        const std::string words = label ? label->getString() : std::string();
         ParentalGate::remove(host_);
         return words;
     }
@@ -285,12 +306,14 @@ TEST_F(BareGateTest, OpensOnceAndSwingsInFromTheDevicesWidth) {
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->getPosition(), engine::Vec2(2340, -250));
     EXPECT_FLOAT_EQ(frame->getRotation(), 90.0f);
-    EXPECT_EQ(harness_.find("gateShade")->getOpacity(), 0);
+    engine::Node* shade = harness_.find("gateShade");
+    ASSERT_NE(shade, nullptr);
+    EXPECT_EQ(shade->getOpacity(), 0);
     harness_.advance(0.5 + kFrame);
     EXPECT_EQ(frame->getPosition(), engine::Vec2(600, 307));
     EXPECT_FLOAT_EQ(frame->getRotation(), 0.0f);
-    EXPECT_EQ(harness_.find("gateShade")->getOpacity(), 255);
-    EXPECT_EQ(harness_.find("gateShade")->getPosition(), engine::Vec2(568, 320));
+    EXPECT_EQ(shade->getOpacity(), 255);
+    EXPECT_EQ(shade->getPosition(), engine::Vec2(568, 320));
 }
 
 TEST_F(BareGateTest, CodeIsDrawnFromTheSharedGeneratorWithDistinctDigits) {

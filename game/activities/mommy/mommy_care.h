@@ -142,7 +142,6 @@ constexpr double kBlinkSeconds = 0.5;
 inline constexpr const char* kDrinkSound = "drinkJuies.mp3";
 inline constexpr const char* kEatSound = "EatFood.mp3";
 inline constexpr const char* kTowelSound = "towel.mp3";
-inline constexpr const char* kJuiceLevelFile = "Juice_use%d.png";
 
 }  // namespace care
 

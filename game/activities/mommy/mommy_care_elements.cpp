@@ -1,6 +1,5 @@
 // Mommy care's categories and elements as data, and the build step that lays them out in order.
 #include "engine/action.h"
-#include "engine/random.h"
 #include "game/activities/mommy/mommy_care.h"
 #include "game/core/element_table.h"
 #include "game/core/shared.h"

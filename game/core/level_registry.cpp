@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "game/activities/baby/baby_bath.h"
 #include "game/activities/dressup_play_sleep/sleeping_view.h"
+#include "game/activities/mommy/mommy_care.h"
 #include "game/activities/mommy/mommy_spa.h"
 #include "game/screens/level_screen.h"
 #include "game/screens/main_screen.h"
@@ -19,6 +20,7 @@ const ScreenEntry kScreens[] = {
     {"MainScreen", &MainScreen::createScene, 0},
     {"LevelScreen", &LevelScreen::createScene, 0},
     {"MommySpa", &MommySpa::createScene, 1},
+    {"MommyCare", &MommyCare::createScene, 2},
     {"BabyBathView", &BabyBathView::createScene, 9},
     {"SleepingView", &SleepingView::createScene, 11},
 };

@@ -2,6 +2,7 @@
 // stream's scene changes and their times.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -63,10 +64,13 @@ TEST_F(EndToEndTest, TheLevelOneScriptPlaysTheSpaToItsEndAndNextLeadsOn) {
 
     EXPECT_EQ(effectsPlayed("FinalPartical.mp3"), 1);
     EXPECT_EQ(effectsPlayed("object_End_sparkle.mp3"), 8) << "one sparkle per finished step";
-    // Level 2 is not in the game yet: Next logs it and the spa stays, with input on again.
+    // Next starts level 2, mommy care.
     EXPECT_TRUE(logged("log Print 2"));
-    EXPECT_TRUE(logged("level 2 starts nothing"));
-    EXPECT_EQ(CurrentNumber, 1);
+    EXPECT_TRUE(logged("log1"));
+    const auto scenes = sceneChanges();
+    EXPECT_TRUE(std::any_of(scenes.begin(), scenes.end(),
+                            [](const auto& s) { return s.first == "fade-begin MommyCare"; }));
+    EXPECT_EQ(CurrentNumber, 2);
     for (const char* shot :
          {"spa_01_story.png", "spa_06_mid_way.png", "spa_07_done_next_pulsing.png"}) {
         EXPECT_TRUE(fs::exists(shotsDir_ / shot)) << shot;

@@ -98,10 +98,11 @@ void BabyFoodView::buildElements() {
     ThinkingpopupOBJ();
 }
 
-// Every blink waits the same d, drawn once for the screen.
+// Every blink waits the same d, drawn once for the screen from a raw 32-bit value.
 void BabyFoodView::startBlinking() {
+    constexpr double kRawValues = 4294967296.0;
     const double open =
-        food::kBlinkOpenMin + food::kBlinkOpenSpread * engine::sharedRandom().next() / 4294967296.0;
+        food::kBlinkOpenMin + food::kBlinkOpenSpread * engine::sharedRandom().next() / kRawValues;
     eyesClosed->runAction(
         engine::repeat(engine::seq(engine::delay(food::kBlinkShutSeconds), engine::hide(),
                                    engine::delay(open), engine::show()),

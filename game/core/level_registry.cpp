@@ -3,6 +3,7 @@
 
 #include "engine/log.h"
 #include "game/activities/baby/baby_bath.h"
+#include "game/activities/baby/baby_food.h"
 #include "game/activities/dressup_play_sleep/sleeping_view.h"
 #include "game/activities/mommy/mommy_care.h"
 #include "game/activities/mommy/mommy_spa.h"
@@ -21,6 +22,7 @@ const ScreenEntry kScreens[] = {
     {"LevelScreen", &LevelScreen::createScene, 0},
     {"MommySpa", &MommySpa::createScene, 1},
     {"MommyCare", &MommyCare::createScene, 2},
+    {"BabyFoodView", &BabyFoodView::createScene, 7},
     {"BabyBathView", &BabyBathView::createScene, 9},
     {"SleepingView", &SleepingView::createScene, 11},
 };

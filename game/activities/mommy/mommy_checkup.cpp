@@ -24,11 +24,11 @@ namespace {
 constexpr int kOverlayZ = 50;
 constexpr int kHintZ = 50;
 
+// A tool brought in pulses from the start, without the first wait of the spa's icons.
 engine::ActionPtr pulse() {
-    return engine::repeat(
-        engine::seq(engine::scaleTo(checkup::kPulseHalfSeconds, checkup::kPulseLowScale),
-                    engine::scaleTo(checkup::kPulseHalfSeconds, 1.0f)),
-        kForever);
+    return engine::repeat(engine::seq(engine::scaleTo(kPulseHalfSeconds, kPulseLowScale),
+                                      engine::scaleTo(kPulseHalfSeconds, 1.0f)),
+                          kForever);
 }
 
 }  // namespace

@@ -103,10 +103,6 @@ constexpr engine::Vec2 kSyrupBottleAt{986, 221};   // + gap
 constexpr engine::Vec2 kHeartMonitorAt{50, -150};  // + gap
 constexpr double kSlideInSeconds = 0.3;
 
-// The pulse of a tool waiting to be picked up (no first wait, unlike the spa's).
-constexpr float kPulseLowScale = 0.9f;
-constexpr double kPulseHalfSeconds = 0.3;
-
 // Hints.
 constexpr engine::Vec2 kForeheadGlide[] = {{512, 364}, {640, 432}, {477, 495}};
 constexpr float kGlideDelay = 0.3f;

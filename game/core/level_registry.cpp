@@ -6,6 +6,7 @@
 #include "game/activities/baby/baby_food.h"
 #include "game/activities/dressup_play_sleep/sleeping_view.h"
 #include "game/activities/mommy/mommy_care.h"
+#include "game/activities/mommy/mommy_checkup.h"
 #include "game/activities/mommy/mommy_spa.h"
 #include "game/screens/level_screen.h"
 #include "game/screens/main_screen.h"
@@ -22,6 +23,7 @@ const ScreenEntry kScreens[] = {
     {"LevelScreen", &LevelScreen::createScene, 0},
     {"MommySpa", &MommySpa::createScene, 1},
     {"MommyCare", &MommyCare::createScene, 2},
+    {"MommyCheckup", &MommyCheckup::createScene, 3},
     {"BabyFoodView", &BabyFoodView::createScene, 7},
     {"BabyBathView", &BabyBathView::createScene, 9},
     {"SleepingView", &SleepingView::createScene, 11},

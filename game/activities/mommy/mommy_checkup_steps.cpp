@@ -1,0 +1,488 @@
+// The checkup's treatment steps: picking a tool up, working with it on the mother, each
+// step's ending, letting go, and the end of the activity.
+#include <string>
+#include <vector>
+
+#include "engine/action.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/random.h"
+#include "engine/sprite.h"
+#include "game/activities/mommy/mommy_checkup.h"
+#include "game/core/feedback.h"
+#include "game/core/globals.h"
+#include "game/core/hand_indication.h"
+#include "game/core/progress.h"
+#include "game/core/shared.h"
+#include "game/core/sound_gate.h"
+
+namespace game {
+
+using namespace checkup;
+
+namespace {
+
+void playEffect(const char* file) {
+    engine::audio().playEffect(file);
+}
+void playEffectTimes(const char* file, int times) {
+    for (int i = 0; i < times; ++i) engine::audio().playEffect(file);
+}
+void stopAllEffects() {
+    engine::audio().stopAllEffects();
+}
+
+bool isDone(const engine::Node* tool) {
+    return tool->getTag() == kDoneTag;
+}
+
+}  // namespace
+
+// ---- picking up ----
+
+bool MommyCheckup::onTouchBegan(engine::Touch& touch) {
+    touchPoint = toLayer(touch);
+    for (const PickUp& row : kPickUps) {
+        if (!mayPick(row.tool(*this))) continue;
+        if (row.kind == Tool::OxygenPipe && oxygenTarget->getTag() == kOxygenOnTag) continue;
+        pickUp(row);
+        break;
+    }
+    pickTabletAt(touchPoint);
+    return true;
+}
+
+bool MommyCheckup::mayPick(const engine::Node* tool) const {
+    return boxContains(tool, touchPoint) && !isDone(tool);
+}
+
+void MommyCheckup::pickUp(const PickUp& row) {
+    engine::Node* tool = row.tool(*this);
+    if (row.silencesFirst) {
+        MommyCheckup_Hint->HideHand();
+        stopAllEffects();
+    }
+    playEffect(row.sound);
+    tool->stopAllActions();
+    dragKind = static_cast<int32_t>(row.kind);
+    if (row.ring) row.ring(*this)->setVisible(true);
+    if (row.showsGlide) {
+        MommyCheckup_Hint->TowMove(kForeheadGlide[0], kForeheadGlide[1], kForeheadGlide[2], 0,
+                                   kGlideDelay, kHintScale, kHintForever);
+    }
+}
+
+// A tablet that is still sliding in, or already swallowed, cannot be taken; once one has gone
+// none can.
+void MommyCheckup::pickTabletAt(engine::Vec2 point) {
+    for (int k = 0; k < kTabletCount; ++k) {
+        engine::Sprite* tablet = tablets[k];
+        if (!boxContains(tablet, point) || tablet->getNumberOfRunningActions() != 0 ||
+            tablet->getScale() != 1 || tablets[0]->getTag() == kTabletTakenTag) {
+            continue;
+        }
+        playEffect(kClickSound);
+        tablet->setLocalZOrder(1);
+        dragKind = static_cast<int32_t>(Tool::Tablet);
+        selectedTablet = k + 1;
+        ringMouth->setVisible(true);
+        dragOrigin = tablet->getPosition();
+    }
+}
+
+// ---- working ----
+
+void MommyCheckup::onTouchMoved(engine::Touch& touch) {
+    touchPoint = toLayer(touch);
+    switch (static_cast<Tool>(dragKind)) {
+        case Tool::Thermometer:
+            takeTemperature();
+            break;
+        case Tool::FeverTool:
+            coolFever();
+            break;
+        case Tool::Tissue:
+            wipeSweat();
+            break;
+        case Tool::HeartCable:
+            attachHeartCable();
+            break;
+        case Tool::Tablet:
+            giveTablet();
+            break;
+        case Tool::Glass:
+            giveWater();
+            break;
+        case Tool::OxygenPipe:
+            putOnOxygen();
+            break;
+        case Tool::CreamTube:
+            rubCream();
+            break;
+        case Tool::Ultrasound:
+            scanBelly();
+            break;
+        case Tool::Spoon:
+            feedSyrup();
+            break;
+        case Tool::None:
+        case Tool::PressureMonitor:
+            break;
+    }
+}
+
+void MommyCheckup::takeTemperature() {
+    thermometer->setPosition(touchPoint);
+    if (boxContainsPosition(thermometer, ringHead)) endThermometer();
+}
+
+void MommyCheckup::coolFever() {
+    feverTool->setPosition(touchPoint);
+    probe->setPosition(touchPoint);
+    if (!boxesMeet(probe, fever) || fever->getOpacity() == 0) return;
+    fever->setOpacity(fever->getOpacity() - kFeverStep);
+    MommyCheckup_Hint->HideHand();
+    // The sweat comes out as the fever goes.
+    for (engine::Sprite* drop : sweatDrops) {
+        if (drop->getOpacity() == kOpacityDue) continue;
+        drop->setOpacity(drop->getOpacity() + kSweatStep);
+        if (drop->getOpacity() >= kSweatFullFrom) drop->setOpacity(kOpacityDue);
+    }
+    if (fever->getOpacity() < kFeverGoneBelow) endFever();
+}
+
+void MommyCheckup::wipeSweat() {
+    tissue->setPosition(touchPoint);
+    probe->setPosition(touchPoint);
+    SoundGate gate(soundGate);
+    for (engine::Sprite* drop : sweatDrops) {
+        if (boxesMeet(probe, drop)) gate.playIfIdle(kTowelSound, kTowelSoundSeconds);
+    }
+    for (engine::Sprite* drop : sweatDrops) {
+        if (!boxesMeet(probe, drop) || drop->getOpacity() == 0) continue;
+        MommyCheckup_Hint->HideHand();
+        drop->setOpacity(drop->getOpacity() - kWipeStep);
+        if (drop->getOpacity() <= kWipedAt) {
+            drop->setOpacity(0);
+            ++sweatWipeCount;
+        }
+    }
+    // Five drops in all: the count reaches five once and the tool is put away with it.
+    if (sweatWipeCount == kSweatDropCount) endTissue();
+}
+
+void MommyCheckup::attachHeartCable() {
+    if (touchPoint.x >= kCableFollowsFromX) heartCable->setPosition(touchPoint);
+    probe->setPosition(touchPoint + kHeartProbeOffset);
+    if (boxContainsPosition(probe, ringChest)) endHeartCable();
+}
+
+void MommyCheckup::giveTablet() {
+    engine::Sprite* tablet = tablets[selectedTablet - 1];
+    tablet->setPosition(touchPoint);
+    if (boxesMeet(tablet, mouthTarget)) endTablet();
+}
+
+void MommyCheckup::giveWater() {
+    glass->setPosition(touchPoint);
+    probe->setPosition(touchPoint + kGlassProbeOffset);
+    if (boxContainsPosition(probe, ringMouth)) endGlass();
+}
+
+void MommyCheckup::putOnOxygen() {
+    if (touchPoint.x >= kCableFollowsFromX) oxygenPipe->setPositionX(touchPoint.x);
+    oxygenPipe->setPositionY(touchPoint.y);
+    probe->setPosition(touchPoint + kOxygenProbeOffset);
+    if (boxesMeet(probe, oxygenTarget) && oxygenTarget->getTag() != kOxygenOnTag) endOxygen();
+}
+
+// Once the cream is on, the finger alone rubs it in; until then the tube spreads it.
+void MommyCheckup::rubCream() {
+    if (cream->getScale() == 1) {
+        probe->setPosition(touchPoint);
+    } else {
+        creamTube->setPosition(touchPoint);
+        probe->setPosition(touchPoint + kTubeProbeOffset);
+    }
+    if (!boxesMeet(probe, cream)) return;
+    MommyCheckup_Hint->HideHand();
+    ringBelly->setVisible(false);
+    creamTube->setTag(kDoneTag);
+    if (SoundGate gate(soundGate); gate.idle()) {
+        stopAllEffects();
+        gate.play(kRubSound, kRubSoundSeconds);
+    }
+    cream->setScale(1);
+    const int before = creamRubCount++;
+    for (const CreamPicture& picture : kCreamPictures) {
+        if (before == picture.afterRubs) cream->setTexture(picture.file);
+    }
+    if (before == kLastRub) endCream();
+}
+
+void MommyCheckup::scanBelly() {
+    if (touchPoint.x < kUltrasoundFollowsFromX) return;
+    ultrasoundProbe->setPosition(touchPoint + kUltrasoundOffset);
+    probe->setPosition(touchPoint + kUltrasoundProbeOffset);
+    if (!boxContainsPosition(probe, ringBelly)) return;
+    ringBelly->setVisible(false);
+    ++sonoMoveCount;
+    // The count goes on rising while the babies show; they are shown once.
+    if (sonoMoveCount == kScanMoves) showBabies();
+}
+
+void MommyCheckup::feedSyrup() {
+    spoon->setPosition(touchPoint + kSpoonOffset);
+    probe->setPosition(touchPoint + kSpoonProbeOffset);
+    if (boxContainsPosition(probe, ringMouth)) endSpoon();
+}
+
+// ---- step endings ----
+
+void MommyCheckup::endThermometer() {
+    stopAllEffects();
+    playEffect(kBeepSound);
+    ringHead->setVisible(false);
+    thermometer->setTag(kDoneTag);
+    thermometer->runAction(engine::seq(engine::moveTo(kToMouthSeconds, kThermometerReadsAt),
+                                       engine::delay(kThermometerReadSeconds),
+                                       engine::moveTo(kAwaySeconds, kThermometerGone)));
+    std::vector<std::string> frames;
+    for (int i = 0; i < kReadingFrames; ++i) {
+        frames.push_back("TempImg" +
+                         std::to_string(engine::sharedRandom().uniformInt(1, kReadingPictures)) +
+                         ".png");
+    }
+    thermometerDisplay->runAction(engine::animate(std::move(frames), kReadingFrameSeconds));
+    scheduleNextTool(kThermometerNextAfter);
+    scheduleEndPartical(kThermometerSparkleAfter);
+    dragKind = 0;
+}
+
+void MommyCheckup::endFever() {
+    feverTool->setTag(kDoneTag);
+    fever->setOpacity(0);
+    parkProbe();
+    feverTool->setPosition(kHandToolGone);
+    scheduleEndPartical(kFeverSparkleAfter);
+    scheduleNextTool(kFeverNextAfter);
+    dragKind = 0;
+}
+
+void MommyCheckup::endTissue() {
+    EndPartical();
+    tissue->setTag(kDoneTag);
+    parkProbe();
+    tissue->setPosition(kHandToolGone);
+    scheduleNextTool(kTissueNextAfter);
+    scrollListTo(kScrollAfterTissue);
+    dragKind = 0;
+}
+
+void MommyCheckup::endHeartCable() {
+    stopAllEffects();
+    playEffectTimes(kHeartSound, kHeartBeeps);
+    ringChest->setVisible(false);
+    heartCable->setTag(kDoneTag);
+    heartCable->runAction(engine::seq(engine::moveTo(kToMouthSeconds, kCableOnChest),
+                                      engine::delay(kCableOnSeconds),
+                                      engine::moveTo(kAwaySeconds, kCableGone)));
+    heartTrace->runAction(
+        engine::seq(engine::moveBy(kTraceRunSeconds, kTraceRun), engine::delay(kTraceRestSeconds)));
+    heartMonitor->runAction(engine::seq(engine::delay(kMonitorShownSeconds),
+                                        engine::scaleTo(0, 0.0f), engine::place(kMonitorGone)));
+    probe->setPosition(kHeartProbeGone);
+    scheduleNextTool(kHeartNextAfter);
+    dragKind = 0;
+}
+
+void MommyCheckup::endTablet() {
+    engine::Sprite* tablet = tablets[selectedTablet - 1];
+    ringMouth->setVisible(false);
+    tabletPanel->runAction(engine::seq(engine::delay(kTabletPanelWaitSeconds),
+                                       engine::moveTo(kSlideInSeconds, kTabletPanelGone)));
+    tablets[0]->setTag(kTabletTakenTag);
+    tablet->runAction(engine::seq(
+        engine::place(mouthTarget->getPosition()), engine::delay(kTabletSwallowWait),
+        engine::scaleTo(kTabletSwallowSeconds, 0.0f), engine::delay(kTabletsLeaveAfter),
+        engine::call([this] {
+            for (engine::Sprite* each : tablets) {
+                each->runAction(engine::moveTo(kTabletsLeaveSeconds, kTabletsGone));
+            }
+            tabletPanel->runAction(engine::moveTo(kTabletPanelLeaveSeconds, kTabletPanelGone));
+        })));
+    scheduleNextTool(kTabletNextAfter);
+    dragKind = 0;
+}
+
+void MommyCheckup::endGlass() {
+    ringMouth->setVisible(false);
+    playEffectTimes(kDrinkSound, kDrinkSounds);
+    glass->setTag(kDoneTag);
+    waterLevel->runAction(engine::progressTo(kDrinkSeconds, 0));
+    tray->runAction(engine::seq(engine::delay(kTrayWaitSeconds),
+                                engine::moveTo(kAwaySeconds, kGlassGone),
+                                engine::call([this] { scrollListTo(kScrollAfterGlass); })));
+    glass->runAction(engine::seq(engine::moveTo(kToMouthSeconds, kGlassAtMouth),
+                                 engine::delay(kDrinkSeconds),
+                                 engine::moveTo(kAwaySeconds, kGlassGone)));
+    scheduleNextTool(kGlassNextAfter);
+    dragKind = 0;
+}
+
+void MommyCheckup::endOxygen() {
+    dragKind = 0;
+    ringMouth->setVisible(false);
+    oxygenTarget->setTag(kOxygenOnTag);
+    oxygenPipe->setTag(kDoneTag);
+    oxygenPipe->runAction(engine::seq(engine::moveTo(kSnapSeconds, kPipeOnNose),
+                                      engine::delay(kPipeOnSeconds),
+                                      engine::moveTo(kAwayLaterSeconds, kPipeGone)));
+    playEffectTimes(kOxygenSound, kOxygenSounds);
+    oxygenMist->runAction(engine::seq(engine::delay(kSnapSeconds), engine::show(),
+                                      engine::fadeTo(kMistFadeSeconds, kMistHalfOpacity),
+                                      engine::fadeTo(kMistFadeSeconds, kOpacityDue),
+                                      engine::delay(kMistHoldSeconds),
+                                      engine::call([] { stopAllEffects(); }), engine::hide()));
+    scheduleNextTool(kOxygenNextAfter);
+}
+
+void MommyCheckup::endCream() {
+    MommyCheckup_Hint->HideHand();
+    cream->setTexture(kCreamDonePicture);
+    EndPartical();
+    creamTube->runAction(engine::moveTo(kAwaySeconds, kTubeGone));
+    scheduleNextTool(kCreamNextAfter);
+    dragKind = 0;
+}
+
+// The probe is marked done at once: held on through the screen's 3 s, a second pick-up would
+// leave the belly ring showing for the rest of the level.
+void MommyCheckup::showBabies() {
+    ultrasoundProbe->setTag(kDoneTag);
+    sonoScreen->setScale(1);
+    sonoImage->runAction(engine::seq(
+        engine::fadeTo(kSonoFadeSeconds, kOpacityDue),
+        engine::animate(std::vector<std::string>(std::begin(kSonoFrames), std::end(kSonoFrames)),
+                        kSonoFrameSeconds)));
+    cream->runAction(engine::seq(engine::fadeTo(kCreamFadeSeconds, 0), engine::scaleTo(0, 0.0f)));
+    sonoScreen->runAction(engine::seq(engine::delay(kSonoShownSeconds), engine::scaleTo(0, 0.0f),
+                                      engine::call([this] { endUltrasound(); })));
+}
+
+void MommyCheckup::endUltrasound() {
+    ultrasoundProbe->setPosition(kUltrasoundGone);
+    dragKind = 0;
+    EndPartical();
+    scheduleNextTool(kUltrasoundNextAfter);
+    scrollListTo(kScrollAfterUltrasound);
+}
+
+// The spoon is marked done so the finger still on it cannot feed (and end the level) again.
+void MommyCheckup::endSpoon() {
+    spoon->setTag(kDoneTag);
+    ringMouth->setVisible(false);
+    stopAllEffects();
+    playEffect(kDrinkSound);
+    spoon->runAction(engine::seq(engine::moveTo(kToMouthSeconds, kSpoonAtMouth),
+                                 engine::delay(kSpoonAtMouthSeconds),
+                                 engine::moveTo(kAwaySeconds, kSpoonGone)));
+    tray->runAction(engine::seq(engine::delay(kPropsWaitSeconds),
+                                engine::moveTo(kAwayLaterSeconds, kTrayGoneAfterSyrup)));
+    syrupBottle->runAction(engine::seq(engine::delay(kPropsWaitSeconds),
+                                       engine::moveTo(kAwayLaterSeconds, kBottleGone)));
+    syrup->runAction(engine::seq(engine::delay(kSyrupWaitSeconds),
+                                 engine::scaleTo(kSyrupSeconds, 0.0f),
+                                 engine::call([this] { endActivity(); })));
+    dragKind = 0;
+}
+
+void MommyCheckup::endActivity() {
+    markWaiting(toolButtons[kToolCount - 1]);
+    activityDone(MommyCheckup_setting);
+    addCelebration(this);
+}
+
+// ---- letting go ----
+
+void MommyCheckup::onTouchEnded(engine::Touch& touch) {
+    touchPoint = toLayer(touch);
+    logTouchEnd(touchLogCount_, touchPoint);
+    releaseTool(static_cast<Tool>(dragKind));
+}
+
+// A tool let go before its step is done jumps back to where it waits, without a sound.
+void MommyCheckup::releaseTool(Tool tool) {
+    switch (tool) {
+        case Tool::None:
+        case Tool::PressureMonitor:
+            return;
+        case Tool::Thermometer:
+            thermometer->setPosition(kHandToolAt);
+            ringHead->setVisible(false);
+            break;
+        case Tool::FeverTool:
+            MommyCheckup_Hint->HideHand();
+            feverTool->setPosition(kHandToolAt);
+            parkProbe();
+            ringHead->setVisible(false);
+            break;
+        case Tool::Tissue:
+            MommyCheckup_Hint->HideHand();
+            stopAllEffects();
+            SoundGate(soundGate).reset();
+            tissue->setPosition(kHandToolAt);
+            parkProbe();
+            break;
+        case Tool::HeartCable:
+            heartCable->setPosition(kHeartCableAt);
+            parkProbe();
+            ringChest->setVisible(false);
+            break;
+        case Tool::Tablet: {
+            parkProbe();
+            engine::Sprite* tablet = tablets[selectedTablet - 1];
+            tablet->setLocalZOrder(0);
+            tablet->setPosition(dragOrigin);
+            ringMouth->setVisible(false);
+            break;
+        }
+        case Tool::Glass:
+            glass->setPosition(plusGap(kGlassAt));
+            ringMouth->setVisible(false);
+            break;
+        case Tool::OxygenPipe:
+            parkProbe();
+            oxygenPipe->setPosition(kOxygenPipeAt);
+            ringMouth->setVisible(false);
+            break;
+        case Tool::CreamTube:
+            stopAllEffects();
+            if (probe->getTag() != kRubHintShownTag) {
+                probe->setTag(kRubHintShownTag);
+                MommyCheckup_Hint->OneWayMove(kRubFrom, kRubTo, kRubRotation, 0, kHintScale,
+                                              kHintForever);
+            }
+            creamTube->setPosition(kCreamTubeAt);
+            ringBelly->setVisible(false);
+            // Still rubbing: from now on any drag rubs the cream in, until the last rub.
+            return;
+        case Tool::Ultrasound:
+            parkProbe();
+            ultrasoundProbe->setPosition(kUltrasoundRestAt);
+            ringBelly->setVisible(false);
+            break;
+        case Tool::Spoon:
+            ringMouth->setVisible(false);
+            parkProbe();
+            spoon->setPosition(plusGap(kSpoonAt));
+            break;
+    }
+    dragKind = 0;
+}
+
+void MommyCheckup::parkProbe() {
+    probe->setPosition(kProbeParked);
+}
+
+}  // namespace game

@@ -20,11 +20,13 @@ constexpr std::array<ToolEntry, kToolCount> kTools = {{
      .usedMark = UsedMark::HitBoxTag, .restAt = {1034, 27}, .hitBoxAwayOnRelease = true},
     {.tool = Tool::Thermometer, .held = in<&V::thermometer>, .ring = in<&V::foreheadRing>,
      .usedMark = UsedMark::OwnTag, .restAt = {983, 211}},
+    // The fever pad and the second towel are parked at x 1483 once used, in view on very wide
+    // screens, where the towel would cover the spoon: used, they stay put.
     {.tool = Tool::FeverTool, .held = in<&V::feverTool>, .ring = in<&V::foreheadRing>,
-     .restAt = {983, 211}, .neutralFaceOnRelease = true},
+     .usedMark = UsedMark::OwnTag, .restAt = {983, 211}, .neutralFaceOnRelease = true},
     // The second towel comes in at x 984 and goes back to x 983.
     {.tool = Tool::SecondTowel, .held = in<&V::secondTowel>, .ring = in<&V::foreheadRing>,
-     .restAt = {983, 211}},
+     .usedMark = UsedMark::OwnTag, .restAt = {983, 211}},
     {.tool = Tool::Tablet, .ring = in<&V::lowerFaceRing>},
     {.tool = Tool::Spoon, .held = in<&V::spoon>, .ring = in<&V::lowerFaceRing>,
      .usedMark = UsedMark::OwnTag, .ringToMouth = true, .restAt = {937, 181},

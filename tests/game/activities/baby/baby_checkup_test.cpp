@@ -452,6 +452,25 @@ TEST_F(BabyCheckupTest, EachSweatDropGoesOnItsFourthMoveAndFiveEndTheStep) {
     EXPECT_TRUE(due(6));
 }
 
+// Used, the fever pad and the second towel are parked at x 1483: out of reach at the design
+// width, in view on very wide screens (32:9 shows x up to 1705), where the spoon rests on top of
+// the parked towel.
+TEST_F(BabyCheckupTest, UsedFeverPadAndSecondTowelStayParkedAndLeaveTheSpoonFree) {
+    mrXMaxGap = 569;
+    playUntil(Tool::Spoon);
+    harness_.touchDown(checkup::kFeverToolAwayAt);
+    EXPECT_EQ(view_->draggedTool, 0);
+    EXPECT_EQ(effects(kClickSound), 0);
+    release();
+    bringIn(7);
+    ASSERT_EQ(view_->spoon->getPosition(), (Vec2{937 + 569, 181}));
+    pick(view_->spoon);
+    EXPECT_EQ(view_->draggedTool, static_cast<int>(Tool::Spoon));
+    move(kSpoonOnMouthFinger);
+    EXPECT_EQ(view_->spoon->getTag(), 2);
+    release();
+}
+
 // ---- step 6: the tablet ----
 
 TEST_F(BabyCheckupTest, OneTabletOnlyAndNoneWhileTheyAreSlidingIn) {

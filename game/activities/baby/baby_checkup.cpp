@@ -419,13 +419,18 @@ void BabyCheckupView::NextTool() {
 }
 
 void BabyCheckupView::AutoNext() {
+    using checkup::kFirstPageEnd, checkup::kSecondPageEnd, checkup::kToolCount;
     if (panelPage == 1) {
-        for (int k = 1; k <= 3; ++k) thumb(k)->setScale(0);
-        for (int k = 4; k <= 6; ++k) thumb(k)->setScale(1);
+        setPageScale(1, kFirstPageEnd, 0);
+        setPageScale(kFirstPageEnd + 1, kSecondPageEnd, 1);
     } else if (panelPage == 2) {
-        for (int k = 4; k <= 6; ++k) thumb(k)->setScale(0);
-        thumb(7)->setScale(1);
+        setPageScale(kFirstPageEnd + 1, kSecondPageEnd, 0);
+        setPageScale(kSecondPageEnd + 1, kToolCount, 1);
     }
+}
+
+void BabyCheckupView::setPageScale(int first, int last, float scale) {
+    for (int k = first; k <= last; ++k) thumb(k)->setScale(scale);
 }
 
 // ---- helpers ----

@@ -28,6 +28,9 @@ namespace checkup {
 constexpr int kToolCount = 7;
 constexpr int kDropCount = 5;
 constexpr int kTabletCount = 4;
+// The thumbnail pages: tools 1 to 3, 4 to 6, then 7 alone.
+constexpr int kFirstPageEnd = 3;
+constexpr int kSecondPageEnd = 6;
 
 // The tools by the numbers the game gives them (`draggedTool`, `activeTool`); thumbnail k
 // brings in tool k.
@@ -278,6 +281,7 @@ class BabyCheckupView : public Activity {
     void startBlinking();
     void startSweatCycles();
     void bringInFirstPage();
+    void setPageScale(int first, int last, float scale);
 
     // Touch began: a thumbnail, then a tool, then a tablet.
     void chooseThumbnail(int k);

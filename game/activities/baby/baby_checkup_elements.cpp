@@ -225,7 +225,7 @@ void BabyCheckupView::placeOnParents() {
 void BabyCheckupView::bringInFirstPage() {
     markDue(thumb(1));
     startPulse(thumb(1));
-    for (int k = 1; k <= 3; ++k) {
+    for (int k = 1; k <= checkup::kFirstPageEnd; ++k) {
         thumb(k)->runAction(engine::seq(engine::delay(checkup::kPageInDelaySeconds),
                                         engine::scaleTo(checkup::kPageInSeconds, 1.0f)));
     }

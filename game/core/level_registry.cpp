@@ -3,6 +3,7 @@
 
 #include "engine/log.h"
 #include "game/activities/baby/baby_bath.h"
+#include "game/activities/baby/baby_checkup.h"
 #include "game/activities/baby/baby_food.h"
 #include "game/activities/dressup_play_sleep/sleeping_view.h"
 #include "game/activities/mommy/mommy_care.h"
@@ -24,6 +25,7 @@ const ScreenEntry kScreens[] = {
     {"MommySpa", &MommySpa::createScene, 1},
     {"MommyCare", &MommyCare::createScene, 2},
     {"MommyCheckup", &MommyCheckup::createScene, 3},
+    {"BabyCheckupView", &BabyCheckupView::createScene, 6},
     {"BabyFoodView", &BabyFoodView::createScene, 7},
     {"BabyBathView", &BabyBathView::createScene, 9},
     {"SleepingView", &SleepingView::createScene, 11},

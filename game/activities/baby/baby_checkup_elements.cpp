@@ -1,0 +1,259 @@
+// The checkup's tools and elements as data, and the build step that lays them out in order.
+#include "engine/action.h"
+#include "engine/random.h"
+#include "game/activities/baby/baby_checkup.h"
+#include "game/core/progress.h"
+#include "game/core/shared.h"
+#include "game/screens/underwater_scene.h"
+
+namespace game {
+namespace checkup {
+
+using engine::Vec2;
+using V = BabyCheckupView;
+
+// clang-format off
+constexpr std::array<ToolEntry, kToolCount> kTools = {{
+    {.tool = Tool::Towel, .held = in<&V::towel>, .ring = in<&V::lowerFaceRing>,
+     .restAt = {984, 288}, .hitBoxAwayOnRelease = true},
+    {.tool = Tool::Cable, .held = in<&V::cable>, .ring = in<&V::chestRing>,
+     .usedMark = UsedMark::HitBoxTag, .restAt = {1034, 27}, .hitBoxAwayOnRelease = true},
+    {.tool = Tool::Thermometer, .held = in<&V::thermometer>, .ring = in<&V::foreheadRing>,
+     .usedMark = UsedMark::OwnTag, .restAt = {983, 211}},
+    // The fever pad and the second towel are parked at x 1483 once used, in view on very wide
+    // screens, where the towel would cover the spoon: used, they stay put.
+    {.tool = Tool::FeverTool, .held = in<&V::feverTool>, .ring = in<&V::foreheadRing>,
+     .usedMark = UsedMark::OwnTag, .restAt = {983, 211}, .neutralFaceOnRelease = true},
+    // The second towel comes in at x 984 and goes back to x 983.
+    {.tool = Tool::SecondTowel, .held = in<&V::secondTowel>, .ring = in<&V::foreheadRing>,
+     .usedMark = UsedMark::OwnTag, .restAt = {983, 211}},
+    {.tool = Tool::Tablet, .ring = in<&V::lowerFaceRing>},
+    {.tool = Tool::Spoon, .held = in<&V::spoon>, .ring = in<&V::lowerFaceRing>,
+     .usedMark = UsedMark::OwnTag, .ringToMouth = true, .restAt = {937, 181},
+     .restBesideRightEdge = true},
+}};
+
+constexpr std::array<Arrival, 14> kArrivals = {{
+    {.thumb = 1, .node = in<&V::towel>, .to = {984, 288}, .seconds = 0.5, .pulsesAfter = true},
+    {.thumb = 2, .node = in<&V::cable>, .to = {1034, 27}, .seconds = 0.3, .pulsesAfter = true},
+    {.thumb = 2, .node = in<&V::monitorLayer>, .to = {170, -200}, .seconds = 0.3,
+     .showsFirst = true},
+    {.thumb = 3, .node = in<&V::thermometer>, .to = {983, 211}, .seconds = 0.3,
+     .pulsesAfter = true},
+    {.thumb = 4, .node = in<&V::feverTool>, .to = {983, 211}, .seconds = 0.3,
+     .pulsesAfter = true},
+    {.thumb = 5, .node = in<&V::secondTowel>, .to = {984, 211}, .seconds = 0.5,
+     .pulsesAfter = true},
+    {.thumb = 6, .node = in<&V::tabletPanel>, .to = {1027, 220}, .seconds = 0.3},
+    {.thumb = 6, .node = inCopy<&V::tablets, 0>, .to = {1027, 0}, .seconds = 0.3,
+     .keepsOwnY = true},
+    {.thumb = 6, .node = inCopy<&V::tablets, 1>, .to = {1027, 0}, .seconds = 0.3,
+     .keepsOwnY = true},
+    {.thumb = 6, .node = inCopy<&V::tablets, 2>, .to = {1027, 0}, .seconds = 0.3,
+     .keepsOwnY = true},
+    {.thumb = 6, .node = inCopy<&V::tablets, 3>, .to = {1027, 0}, .seconds = 0.3,
+     .keepsOwnY = true},
+    {.thumb = 7, .node = in<&V::spoon>, .to = {937, 181}, .seconds = 0.5,
+     .besideRightEdge = true, .pulsesAfter = true},
+    {.thumb = 7, .node = in<&V::tray>, .to = {1038, 171}, .seconds = 0.5,
+     .besideRightEdge = true},
+    {.thumb = 7, .node = in<&V::syrupBottle>, .to = {1007, 195}, .seconds = 0.5,
+     .besideRightEdge = true},
+}};
+
+constexpr std::array<Vec2, kDropCount> kDropPositions = {{
+    {544, 379}, {583, 309}, {499, 294}, {478, 399}, {601, 408},
+}};
+
+// Three pages of three: tools 1 to 3, 4 to 6, then 7 alone.
+constexpr std::array<Vec2, kToolCount> kThumbPositions = {{
+    {135, 340}, {135, 210}, {135, 80}, {135, 340}, {135, 210}, {135, 80}, {135, 340},
+}};
+
+constexpr std::array<Vec2, kTabletCount> kTabletPositions = {{
+    {2567, 370}, {2567, 270}, {2567, 170}, {2567, 70},
+}};
+// clang-format on
+
+}  // namespace checkup
+
+namespace {
+
+using engine::Vec2;
+using Kind = ElementKind;
+using Row = Element<BabyCheckupView>;
+using V = BabyCheckupView;
+
+// Stores a node in one element of an array field, for rows that build one copy each.
+template <auto Field, int Copy>
+void keepCopy(V& screen, int, engine::Node* node) {
+    (screen.*Field)[Copy] = static_cast<engine::Sprite*>(node);
+}
+
+// The monitor window is a clipping node, which a row cannot build: it is made in the monitor
+// layer (z 1) when the trace, its only child, is built. Its stencil is the top frame, set once
+// that exists.
+engine::Node* monitorWindowOf(V& screen) {
+    if (!screen.monitorWindow) {
+        screen.monitorWindow = engine::ClippingNode::create();
+        screen.monitorWindow->setName("monitorWindow");
+        screen.monitorWindow->setAlphaThreshold(0);
+        screen.monitorLayer->addChild(screen.monitorWindow, 1);
+    }
+    return screen.monitorWindow;
+}
+
+template <int K>
+constexpr Row thumbLineRow() {
+    // The lines under the last thumbnail of pages 1 and 2 are not shown.
+    return {.name = "thumbLines",
+            .file = checkup::kThumbLineImage,
+            .parent = inCopy<&V::thumbs, K>,
+            .visible = K != 2 && K != 5,
+            .firstIndex = K + 1,
+            .keep = keepCopy<&V::thumbLines, K>};
+}
+
+// clang-format off
+const Row kCheckupElements[] = {
+    {.name = "sidePanel", .file = "Main_Penal.png", .position = {124, 220},
+     .keep = keep<&V::sidePanel>},
+    {.name = "thumbs", .file = "BabyChakupThumb%d.png", .positions = checkup::kThumbPositions,
+     .scaleX = 0, .scaleY = 0, .opacity = kOpacityWaiting, .firstIndex = 1,
+     .keep = keep<&V::thumbs>},
+    thumbLineRow<0>(), thumbLineRow<1>(), thumbLineRow<2>(), thumbLineRow<3>(),
+    thumbLineRow<4>(), thumbLineRow<5>(), thumbLineRow<6>(),
+    {.name = "bed", .file = "BabyChekupBed.png", .position = {552, 269}, .keep = keep<&V::bed>},
+    {.name = "bedTop", .file = "BedUpperpart.png", .position = {544, 302},
+     .keep = keep<&V::bedTop>},
+    {.name = "shadow", .file = "BabyChakupShadow.png", .position = {554, 268},
+     .keep = keep<&V::shadow>},
+    {.name = "baby", .file = "Babychakeup_baby.png", .position = {554, 268},
+     .keep = keep<&V::baby>},
+    {.name = "eyesClosed", .file = "CommanEye_Close.png", .position = {542, 339},
+     .keep = keep<&V::eyesClosed>},
+    {.name = "face", .file = checkup::kFaceNeutral, .position = {542, 293},
+     .keep = keep<&V::face>},
+    {.name = "sweatDrops", .file = "WaterDrop.png", .positions = checkup::kDropPositions,
+     .scaleX = checkup::kDropScale, .scaleY = checkup::kDropScale, .opacity = 0,
+     .keep = keep<&V::sweatDrops>},
+    {.name = "runningNose", .file = "BabyChakupwaterdrop.png", .position = {555, 298},
+     .keep = keep<&V::runningNose>},
+    {.name = "toolHitBox", .file = checkup::kTargetImage, .position = checkup::kHitBoxParkedAt,
+     .z = 10, .visible = false, .offscreen = true, .keep = keep<&V::toolHitBox>},
+    {.name = "monitorLayer", .kind = Kind::Container, .position = {35370, -200},
+     .offscreen = true, .keep = keep<&V::monitorLayer>},
+    {.name = "monitorFrame", .file = "BackFream.png", .position = {809, 468},
+     .parent = in<&V::monitorLayer>},
+    {.name = "heartTrace", .file = "RtingOBJ.png", .position = {926, 468},
+     .parent = monitorWindowOf, .keep = keep<&V::heartTrace>},
+    {.name = "monitorTopFrame", .file = "upeerFreamRting.png", .position = {909, 468},
+     .parent = in<&V::monitorLayer>, .z = 2, .keep = keep<&V::monitorTopFrame>},
+    {.name = "cable", .file = "UseHeartRatecabel.png", .position = {4496, 10},
+     .offscreen = true, .keep = keep<&V::cable>},
+    {.name = "towel", .file = "useTowel.png", .position = checkup::kTowelAwayAt, .z = 1,
+     .offscreen = true, .keep = keep<&V::towel>},
+    {.name = "thermometer", .file = "Usethermometer.png", .position = {2503, 211},
+     .offscreen = true, .keep = keep<&V::thermometer>},
+    {.name = "thermometerReading", .file = "TempImg1.png", .parent = in<&V::thermometer>,
+     .keep = keep<&V::thermometerReading>},
+    {.name = "lowerFaceRing", .kind = Kind::Particles, .file = kRingHintParticle,
+     .position = checkup::kLowerFaceRingAt, .visible = false, .keep = keep<&V::lowerFaceRing>},
+    {.name = "chestRing", .kind = Kind::Particles, .file = kRingHintParticle,
+     .position = checkup::kChestRingAt, .visible = false, .keep = keep<&V::chestRing>},
+    {.name = "foreheadRing", .kind = Kind::Particles, .file = kRingHintParticle,
+     .position = checkup::kForeheadRingAt, .visible = false, .keep = keep<&V::foreheadRing>},
+    {.name = "feverTool", .file = "UseFever.png", .position = checkup::kFeverToolAwayAt,
+     .offscreen = true, .keep = keep<&V::feverTool>},
+    {.name = "secondTowel", .file = "useTowel.png", .position = checkup::kTowelAwayAt,
+     .offscreen = true, .keep = keep<&V::secondTowel>},
+    {.name = "feverMarks", .file = "FivarImg.png", .position = {549, 399},
+     .keep = keep<&V::feverMarks>},
+    {.name = "tray", .file = "Tray.png", .position = checkup::kTrayAwayAt, .offscreen = true,
+     .keep = keep<&V::tray>},
+    {.name = "spoon", .file = "SpooneUse.png", .position = {16137, 181}, .offscreen = true,
+     .keep = keep<&V::spoon>},
+    {.name = "spoonSyrup", .file = "syrup.png", .position = {16, 12}, .parent = in<&V::spoon>,
+     .z = 10, .keep = keep<&V::spoonSyrup>},
+    {.name = "syrupBottle", .file = "UseSyrap.png", .position = {16207, 195}, .offscreen = true,
+     .keep = keep<&V::syrupBottle>},
+    {.name = "tabletPanel", .file = "Main_Penal.png", .position = {2579, 220},
+     .offscreen = true, .keep = keep<&V::tabletPanel>},
+    {.name = "tablets", .file = "TabThumb%d.png", .positions = checkup::kTabletPositions,
+     .firstIndex = 1, .offscreen = true, .keep = keep<&V::tablets>},
+    {.name = "mouthPoint", .file = checkup::kTargetImage, .position = checkup::kMouthPointAt,
+     .visible = false, .keep = keep<&V::mouthPoint>},
+};
+// clang-format on
+
+[[maybe_unused]] const bool kRegistered = registerElementTable<kCheckupElements>("BabyCheckupView");
+
+}  // namespace
+
+void BabyCheckupView::buildElements() {
+    // The backdrop, and its copy that ripples in the grid and paces the sounds.
+    const WavingBackdrop backdrop = addWavingBackdrop(this, checkup::kBackdrop);
+    backdrop.backdrop->setName("background");
+    gridContainer = backdrop.waveGrid;
+    gridContainer->setName("gridContainer");
+    soundGate = backdrop.wavingBackdrop;
+    soundGate->setName("soundGate");
+
+    game::buildElements(*this, kCheckupElements);
+    placeOnParents();
+    bringInFirstPage();
+    startBlinking();
+    startSweatCycles();
+}
+
+// Pieces placed by their parent's picture, and the anchors the table does not carry.
+void BabyCheckupView::placeOnParents() {
+    for (engine::Sprite* line : thumbLines) {
+        const engine::Size size = line->getParent()->getContentSize();
+        line->setPosition(Vec2{size.width * 0.5f, size.height * 0.5f} +
+                          checkup::kThumbLineFromCentre);
+    }
+    const engine::Size thermometerSize = thermometer->getContentSize();
+    thermometerReading->setPosition(
+        Vec2{thermometerSize.width * 0.5f, thermometerSize.height * 0.5f} +
+        checkup::kReadingFromCentre);
+    monitorWindow->setStencil(monitorTopFrame);
+    cable->setAnchorPoint(checkup::kCableAnchor);
+    for (engine::Sprite* drop : sweatDrops) drop->setAnchorPoint(checkup::kDropAnchor);
+}
+
+void BabyCheckupView::bringInFirstPage() {
+    markDue(thumb(1));
+    startPulse(thumb(1));
+    for (int k = 1; k <= checkup::kFirstPageEnd; ++k) {
+        thumb(k)->runAction(engine::seq(engine::delay(checkup::kPageInDelaySeconds),
+                                        engine::scaleTo(checkup::kPageInSeconds, 1.0f)));
+    }
+}
+
+// The eyes stay open for the same while in every cycle, drawn once.
+void BabyCheckupView::startBlinking() {
+    const double open = checkup::kBlinkOpenMinSeconds + checkup::kBlinkOpenSpreadSeconds *
+                                                            engine::sharedRandom().next() /
+                                                            4294967296.0;
+    eyesClosed->runAction(
+        engine::repeat(engine::seq(engine::delay(checkup::kBlinkShutSeconds), engine::hide(),
+                                   engine::delay(open), engine::show()),
+                       kForever));
+}
+
+// Each drop swells at its own pace, so the sweat never beads in step.
+void BabyCheckupView::startSweatCycles() {
+    engine::Random& random = engine::sharedRandom();
+    for (engine::Sprite* drop : sweatDrops) {
+        const float grow =
+            random.uniformReal(checkup::kDropGrowMinSeconds, checkup::kDropGrowMaxSeconds);
+        const float rest =
+            random.uniformReal(checkup::kDropRestMinSeconds, checkup::kDropRestMaxSeconds);
+        drop->runAction(engine::repeat(engine::seq(engine::scaleTo(grow, checkup::kDropScale),
+                                                   engine::delay(rest), engine::scaleTo(0, 0.0f)),
+                                       kForever));
+    }
+}
+
+}  // namespace game

@@ -21,7 +21,7 @@ game::setting_panel* BabyCheckup_setting = nullptr;
 
 namespace game {
 
-using checkup::Tool;
+using baby_checkup::Tool;
 using engine::Vec2;
 
 namespace {
@@ -48,13 +48,13 @@ Vec2 besideRightEdge(Vec2 at) {
     return {at.x + mrXMaxGap, at.y};
 }
 
-bool isUsedUp(const engine::Node* hitBox, const engine::Node* held, checkup::UsedMark mark) {
+bool isUsedUp(const engine::Node* hitBox, const engine::Node* held, baby_checkup::UsedMark mark) {
     switch (mark) {
-        case checkup::UsedMark::HitBoxTag:
-            return hitBox->getTag() == checkup::kUsedTag;
-        case checkup::UsedMark::OwnTag:
-            return held->getTag() == checkup::kUsedTag;
-        case checkup::UsedMark::None:
+        case baby_checkup::UsedMark::HitBoxTag:
+            return hitBox->getTag() == baby_checkup::kUsedTag;
+        case baby_checkup::UsedMark::OwnTag:
+            return held->getTag() == baby_checkup::kUsedTag;
+        case baby_checkup::UsedMark::None:
             break;
     }
     return false;
@@ -76,20 +76,20 @@ bool BabyCheckupView::init() {
 
 bool BabyCheckupView::onTouchBegan(engine::Touch& touch) {
     touchPoint = toLayer(touch);
-    for (int k = 1; k <= checkup::kToolCount; ++k) {
+    for (int k = 1; k <= baby_checkup::kToolCount; ++k) {
         engine::Sprite* candidate = thumb(k);
         if (boxContains(candidate, touchPoint) && isDue(candidate) && activeTool != k) {
             chooseThumbnail(k);
         }
     }
-    for (const checkup::ToolEntry& entry : checkup::kTools) {
+    for (const baby_checkup::ToolEntry& entry : baby_checkup::kTools) {
         if (entry.held && pickUpTool(entry)) break;
     }
-    for (int j = 1; j <= checkup::kTabletCount; ++j) {
+    for (int j = 1; j <= baby_checkup::kTabletCount; ++j) {
         engine::Sprite* candidate = tablet(j);
         // A tablet still sliding in cannot be taken, and only one is ever given.
         if (boxContains(candidate, touchPoint) && candidate->getNumberOfRunningActions() == 0 &&
-            candidate->getScale() == 1 && tablet(1)->getTag() != checkup::kTabletGivenTag) {
+            candidate->getScale() == 1 && tablet(1)->getTag() != baby_checkup::kTabletGivenTag) {
             pickUpTablet(j);
         }
     }
@@ -102,13 +102,13 @@ void BabyCheckupView::chooseThumbnail(int k) {
     activeTool = k;
     playEffect(kItemBackSound);
     chosen->runAction(
-        engine::seq(engine::scaleTo(checkup::kThumbPressSeconds, checkup::kThumbPressScale),
-                    engine::scaleTo(checkup::kThumbPressSeconds, 1.0f)));
+        engine::seq(engine::scaleTo(baby_checkup::kThumbPressSeconds, baby_checkup::kThumbPressScale),
+                    engine::scaleTo(baby_checkup::kThumbPressSeconds, 1.0f)));
     bringInTool(k);
 }
 
 void BabyCheckupView::bringInTool(int k) {
-    for (const checkup::Arrival& arrival : checkup::kArrivals) {
+    for (const baby_checkup::Arrival& arrival : baby_checkup::kArrivals) {
         if (arrival.thumb != k) continue;
         engine::Node* node = arrival.node(*this);
         Vec2 to = arrival.to;
@@ -121,7 +121,7 @@ void BabyCheckupView::bringInTool(int k) {
     }
 }
 
-bool BabyCheckupView::pickUpTool(const checkup::ToolEntry& entry) {
+bool BabyCheckupView::pickUpTool(const baby_checkup::ToolEntry& entry) {
     engine::Node* held = entry.held(*this);
     if (!boxContains(held, touchPoint) || isUsedUp(toolHitBox, held, entry.usedMark)) {
         return false;
@@ -129,7 +129,7 @@ bool BabyCheckupView::pickUpTool(const checkup::ToolEntry& entry) {
     playEffect(kClickSound);
     held->stopAllActions();
     engine::Node* ring = entry.ring(*this);
-    if (entry.ringToMouth) ring->setPositionY(checkup::kMouthRingY);
+    if (entry.ringToMouth) ring->setPositionY(baby_checkup::kMouthRingY);
     ring->setVisible(true);
     draggedTool = static_cast<int32_t>(entry.tool);
     return true;
@@ -178,24 +178,24 @@ void BabyCheckupView::wipeNose() {
     toolHitBox->setPosition(touchPoint);
     towel->setPosition(touchPoint);
     if (!hitBoxMeets(runningNose)) return;
-    SoundGate(soundGate).playIfIdle(checkup::kTowelSound, checkup::kTowelSoundSeconds);
+    SoundGate(soundGate).playIfIdle(baby_checkup::kTowelSound, baby_checkup::kTowelSoundSeconds);
     if (runningNose->getOpacity() == 0) return;
-    runningNose->setOpacity(runningNose->getOpacity() - checkup::kNoseWipeStep);
+    runningNose->setOpacity(runningNose->getOpacity() - baby_checkup::kNoseWipeStep);
     lowerFaceRing->setVisible(false);
-    if (runningNose->getOpacity() > checkup::kNoseWipedAt) return;
+    if (runningNose->getOpacity() > baby_checkup::kNoseWipedAt) return;
     runningNose->setOpacity(0);
     draggedTool = 0;
-    towel->setPosition(checkup::kTowelAwayAt);
-    toolHitBox->setPosition(checkup::kHitBoxReleasedAt);
-    stepSparkle(this, checkup::kNoseBurstAt, checkup::kBurstZ);
-    nextToolAfter(checkup::kQuickNextToolSeconds);
+    towel->setPosition(baby_checkup::kTowelAwayAt);
+    toolHitBox->setPosition(baby_checkup::kHitBoxReleasedAt);
+    stepSparkle(this, baby_checkup::kNoseBurstAt, baby_checkup::kBurstZ);
+    nextToolAfter(baby_checkup::kQuickNextToolSeconds);
 }
 
 // The cable only reaches so far to the left; its working area still follows the finger.
 void BabyCheckupView::connectCable() {
-    if (touchPoint.x >= checkup::kCableFollowsFromX) cable->setPosition(touchPoint);
-    toolHitBox->setPosition(touchPoint + checkup::kCableHitBoxOffset);
-    if (!boxContainsPosition(toolHitBox, chestRing) || toolHitBox->getTag() == checkup::kUsedTag) {
+    if (touchPoint.x >= baby_checkup::kCableFollowsFromX) cable->setPosition(touchPoint);
+    toolHitBox->setPosition(touchPoint + baby_checkup::kCableHitBoxOffset);
+    if (!boxContainsPosition(toolHitBox, chestRing) || toolHitBox->getTag() == baby_checkup::kUsedTag) {
         return;
     }
     heartRateTaken();
@@ -213,15 +213,15 @@ void BabyCheckupView::coolFever() {
     toolHitBox->setPosition(touchPoint);
     if (!hitBoxMeets(feverMarks) || feverMarks->getOpacity() == 0) return;
     foreheadRing->setVisible(false);
-    feverMarks->setOpacity(feverMarks->getOpacity() - checkup::kFeverStep);
-    showFace(checkup::kFaceUneasy);
+    feverMarks->setOpacity(feverMarks->getOpacity() - baby_checkup::kFeverStep);
+    showFace(baby_checkup::kFaceUneasy);
     // The baby sweats as the fever goes.
     for (engine::Sprite* drop : sweatDrops) {
         if (drop->getOpacity() == kOpacityDue) continue;
-        drop->setOpacity(drop->getOpacity() + checkup::kSweatRiseStep);
-        if (drop->getOpacity() > checkup::kSweatFullAbove) drop->setOpacity(kOpacityDue);
+        drop->setOpacity(drop->getOpacity() + baby_checkup::kSweatRiseStep);
+        if (drop->getOpacity() > baby_checkup::kSweatFullAbove) drop->setOpacity(kOpacityDue);
     }
-    if (feverMarks->getOpacity() < checkup::kFeverGoneBelow) feverDown();
+    if (feverMarks->getOpacity() < baby_checkup::kFeverGoneBelow) feverDown();
 }
 
 void BabyCheckupView::wipeSweat() {
@@ -229,21 +229,21 @@ void BabyCheckupView::wipeSweat() {
     toolHitBox->setPosition(touchPoint);
     for (engine::Sprite* drop : sweatDrops) {
         if (hitBoxMeets(drop)) {
-            SoundGate(soundGate).playIfIdle(checkup::kTowelSound, checkup::kTowelSoundSeconds);
+            SoundGate(soundGate).playIfIdle(baby_checkup::kTowelSound, baby_checkup::kTowelSoundSeconds);
         }
     }
     for (engine::Sprite* drop : sweatDrops) {
         if (!hitBoxMeets(drop) || drop->getOpacity() == 0) continue;
-        showFace(checkup::kFaceRelieved);
+        showFace(baby_checkup::kFaceRelieved);
         foreheadRing->setVisible(false);
-        drop->setOpacity(drop->getOpacity() - checkup::kSweatWipeStep);
-        if (drop->getOpacity() < checkup::kSweatGoneBelow) {
+        drop->setOpacity(drop->getOpacity() - baby_checkup::kSweatWipeStep);
+        if (drop->getOpacity() < baby_checkup::kSweatGoneBelow) {
             drop->setOpacity(0);
             ++dropCount;
             engine::log("dropcount %d", dropCount);
         }
     }
-    if (dropCount == checkup::kDropCount) sweatWiped();
+    if (dropCount == baby_checkup::kDropCount) sweatWiped();
 }
 
 void BabyCheckupView::giveTablet() {
@@ -254,10 +254,10 @@ void BabyCheckupView::giveTablet() {
 }
 
 void BabyCheckupView::giveSyrup() {
-    spoon->setPosition(touchPoint + checkup::kSpoonOffset);
-    toolHitBox->setPosition(touchPoint + checkup::kSpoonHitBoxOffset);
+    spoon->setPosition(touchPoint + baby_checkup::kSpoonOffset);
+    toolHitBox->setPosition(touchPoint + baby_checkup::kSpoonHitBoxOffset);
     if (!boxContainsPosition(toolHitBox, lowerFaceRing)) return;
-    SoundGate(soundGate).playIfIdle(checkup::kDrinkSound, checkup::kDrinkSoundSeconds);
+    SoundGate(soundGate).playIfIdle(baby_checkup::kDrinkSound, baby_checkup::kDrinkSoundSeconds);
     syrupGiven();
 }
 
@@ -266,112 +266,112 @@ void BabyCheckupView::giveSyrup() {
 void BabyCheckupView::heartRateTaken() {
     draggedTool = 0;
     chestRing->setVisible(false);
-    toolHitBox->setTag(checkup::kUsedTag);
+    toolHitBox->setTag(baby_checkup::kUsedTag);
     // The machine's three beeps start together.
-    for (int i = 0; i < checkup::kHeartSoundCopies; ++i) playEffect(checkup::kHeartSound);
-    showFace(checkup::kFaceUneasy);
+    for (int i = 0; i < baby_checkup::kHeartSoundCopies; ++i) playEffect(baby_checkup::kHeartSound);
+    showFace(baby_checkup::kFaceUneasy);
     cable->runAction(engine::seq(
-        engine::moveTo(checkup::kToolSettleSeconds, checkup::kCableOnChestAt),
-        engine::delay(checkup::kHeartReadSeconds), engine::place(checkup::kCableAwayAt)));
+        engine::moveTo(baby_checkup::kToolSettleSeconds, baby_checkup::kCableOnChestAt),
+        engine::delay(baby_checkup::kHeartReadSeconds), engine::place(baby_checkup::kCableAwayAt)));
     heartTrace->runAction(
-        engine::seq(engine::moveBy(checkup::kHeartTraceSeconds, checkup::kHeartTraceScroll),
-                    engine::delay(checkup::kHeartTraceRestSeconds)));
+        engine::seq(engine::moveBy(baby_checkup::kHeartTraceSeconds, baby_checkup::kHeartTraceScroll),
+                    engine::delay(baby_checkup::kHeartTraceRestSeconds)));
     monitorLayer->runAction(engine::seq(
-        engine::delay(checkup::kHeartReadSeconds), engine::scaleTo(0, 0.0f),
-        engine::place(checkup::kMonitorAwayAt),
-        engine::call([this] { stepSparkle(this, checkup::kHeartBurstAt, checkup::kBurstZ); })));
-    toolHitBox->setPosition(checkup::kHitBoxAfterHeartAt);
-    nextToolAfter(checkup::kAfterHeartNextToolSeconds);
+        engine::delay(baby_checkup::kHeartReadSeconds), engine::scaleTo(0, 0.0f),
+        engine::place(baby_checkup::kMonitorAwayAt),
+        engine::call([this] { stepSparkle(this, baby_checkup::kHeartBurstAt, baby_checkup::kBurstZ); })));
+    toolHitBox->setPosition(baby_checkup::kHitBoxAfterHeartAt);
+    nextToolAfter(baby_checkup::kAfterHeartNextToolSeconds);
 }
 
 void BabyCheckupView::temperatureTaken() {
     stopAllEffects();
-    playEffect(checkup::kThermometerSound);
+    playEffect(baby_checkup::kThermometerSound);
     foreheadRing->setVisible(false);
-    thermometer->setTag(checkup::kUsedTag);
+    thermometer->setTag(baby_checkup::kUsedTag);
     thermometer->runAction(
-        engine::seq(engine::moveTo(checkup::kToolSettleSeconds, checkup::kThermometerReadAt),
-                    engine::delay(checkup::kThermometerReadSeconds),
-                    engine::moveTo(checkup::kToolSettleSeconds, checkup::kThermometerAwayAt)));
-    showFace(checkup::kFaceUneasy);
+        engine::seq(engine::moveTo(baby_checkup::kToolSettleSeconds, baby_checkup::kThermometerReadAt),
+                    engine::delay(baby_checkup::kThermometerReadSeconds),
+                    engine::moveTo(baby_checkup::kToolSettleSeconds, baby_checkup::kThermometerAwayAt)));
+    showFace(baby_checkup::kFaceUneasy);
     // The read-out flickers through random values, drawn as the animation is made.
     std::vector<std::string> frames;
-    for (int i = 0; i < checkup::kReadingFrames; ++i) {
-        const uint32_t picture = (engine::sharedRandom().next() & checkup::kReadingPictureMask) + 1;
-        frames.push_back(engine::formatString(checkup::kReadingPicture, picture));
+    for (int i = 0; i < baby_checkup::kReadingFrames; ++i) {
+        const uint32_t picture = (engine::sharedRandom().next() & baby_checkup::kReadingPictureMask) + 1;
+        frames.push_back(engine::formatString(baby_checkup::kReadingPicture, picture));
     }
     thermometerReading->runAction(engine::seq(
-        engine::animate(std::move(frames), checkup::kReadingFrameSeconds), engine::call([this] {
-            stepSparkle(this, checkup::kTemperatureBurstAt, checkup::kBurstZ);
+        engine::animate(std::move(frames), baby_checkup::kReadingFrameSeconds), engine::call([this] {
+            stepSparkle(this, baby_checkup::kTemperatureBurstAt, baby_checkup::kBurstZ);
         })));
-    nextToolAfter(checkup::kAfterTemperatureNextToolSeconds);
-    turnPageAfter(1, checkup::kPageTurnDelaySeconds);
+    nextToolAfter(baby_checkup::kAfterTemperatureNextToolSeconds);
+    turnPageAfter(1, baby_checkup::kPageTurnDelaySeconds);
     draggedTool = 0;
 }
 
 void BabyCheckupView::feverDown() {
-    feverTool->setTag(checkup::kUsedTag);
+    feverTool->setTag(baby_checkup::kUsedTag);
     feverMarks->setOpacity(0);
-    toolHitBox->setPosition(checkup::kHitBoxAfterFeverAt);
-    feverTool->setPosition(checkup::kFeverToolAwayAt);
-    nextToolAfter(checkup::kQuickNextToolSeconds);
-    stepSparkle(this, checkup::kFeverBurstAt, checkup::kBurstZ);
+    toolHitBox->setPosition(baby_checkup::kHitBoxAfterFeverAt);
+    feverTool->setPosition(baby_checkup::kFeverToolAwayAt);
+    nextToolAfter(baby_checkup::kQuickNextToolSeconds);
+    stepSparkle(this, baby_checkup::kFeverBurstAt, baby_checkup::kBurstZ);
     draggedTool = 0;
 }
 
 void BabyCheckupView::sweatWiped() {
-    secondTowel->setTag(checkup::kUsedTag);
-    toolHitBox->setPosition(checkup::kHitBoxAfterFeverAt);
-    secondTowel->setPosition(checkup::kFeverToolAwayAt);
-    stepSparkle(this, checkup::kSweatBurstAt, checkup::kBurstZ);
-    nextToolAfter(checkup::kQuickNextToolSeconds);
+    secondTowel->setTag(baby_checkup::kUsedTag);
+    toolHitBox->setPosition(baby_checkup::kHitBoxAfterFeverAt);
+    secondTowel->setPosition(baby_checkup::kFeverToolAwayAt);
+    stepSparkle(this, baby_checkup::kSweatBurstAt, baby_checkup::kBurstZ);
+    nextToolAfter(baby_checkup::kQuickNextToolSeconds);
     draggedTool = 0;
 }
 
 void BabyCheckupView::tabletGiven() {
     engine::log("true");
-    showFace(checkup::kFaceMouthOpen);
+    showFace(baby_checkup::kFaceMouthOpen);
     tabletPanel->runAction(engine::seq(
-        engine::delay(checkup::kTabletPanelStaysSeconds),
-        engine::moveTo(checkup::kTabletPanelLeavesSeconds, checkup::kTabletPanelAwayAt)));
-    tablet(1)->setTag(checkup::kTabletGivenTag);
+        engine::delay(baby_checkup::kTabletPanelStaysSeconds),
+        engine::moveTo(baby_checkup::kTabletPanelLeavesSeconds, baby_checkup::kTabletPanelAwayAt)));
+    tablet(1)->setTag(baby_checkup::kTabletGivenTag);
     engine::Sprite* given = tablet(chosenTablet);
     given->setPosition(mouthPoint->getPosition());
-    given->runAction(engine::seq(engine::delay(checkup::kTabletSwallowDelaySeconds),
-                                 engine::scaleTo(checkup::kTabletSwallowSeconds, 0.0f),
-                                 engine::delay(checkup::kTabletsStaySeconds), engine::call([this] {
+    given->runAction(engine::seq(engine::delay(baby_checkup::kTabletSwallowDelaySeconds),
+                                 engine::scaleTo(baby_checkup::kTabletSwallowSeconds, 0.0f),
+                                 engine::delay(baby_checkup::kTabletsStaySeconds), engine::call([this] {
                                      for (engine::Sprite* each : tablets) {
                                          each->runAction(
-                                             engine::moveTo(checkup::kTabletsLeaveSeconds,
-                                                            checkup::kTabletsAwayAt));
+                                             engine::moveTo(baby_checkup::kTabletsLeaveSeconds,
+                                                            baby_checkup::kTabletsAwayAt));
                                      }
-                                     stepSparkle(this, checkup::kTabletBurstAt, checkup::kBurstZ);
+                                     stepSparkle(this, baby_checkup::kTabletBurstAt, baby_checkup::kBurstZ);
                                  })));
-    nextToolAfter(checkup::kAfterTabletNextToolSeconds);
-    turnPageAfter(2, checkup::kPageTurnDelaySeconds);
+    nextToolAfter(baby_checkup::kAfterTabletNextToolSeconds);
+    turnPageAfter(2, baby_checkup::kPageTurnDelaySeconds);
     draggedTool = 0;
 }
 
 // Next is offered as the spoon arrives; the celebration waits until it has gone again.
 void BabyCheckupView::syrupGiven() {
-    markWaiting(thumb(checkup::kToolCount));
-    showFace(checkup::kFaceMouthOpen);
+    markWaiting(thumb(baby_checkup::kToolCount));
+    showFace(baby_checkup::kFaceMouthOpen);
     overlay_->OpenSetting_Pannal();
     lowerFaceRing->setVisible(false);
-    spoon->setTag(checkup::kUsedTag);
+    spoon->setTag(baby_checkup::kUsedTag);
     spoon->runAction(
-        engine::seq(engine::moveTo(checkup::kToolSettleSeconds, checkup::kSpoonAtMouthAt),
-                    engine::delay(checkup::kSpoonStaysSeconds),
-                    engine::moveTo(checkup::kSpoonLeavesSeconds, checkup::kSpoonAwayAt),
+        engine::seq(engine::moveTo(baby_checkup::kToolSettleSeconds, baby_checkup::kSpoonAtMouthAt),
+                    engine::delay(baby_checkup::kSpoonStaysSeconds),
+                    engine::moveTo(baby_checkup::kSpoonLeavesSeconds, baby_checkup::kSpoonAwayAt),
                     engine::call([this] { celebrate(); })));
     for (engine::Sprite* prop : {tray, syrupBottle}) {
         prop->runAction(
-            engine::seq(engine::delay(checkup::kPropsStaySeconds),
-                        engine::moveTo(checkup::kPropsLeaveSeconds, checkup::kTrayAwayAt)));
+            engine::seq(engine::delay(baby_checkup::kPropsStaySeconds),
+                        engine::moveTo(baby_checkup::kPropsLeaveSeconds, baby_checkup::kTrayAwayAt)));
     }
-    spoonSyrup->runAction(engine::seq(engine::delay(checkup::kSyrupGoesDelaySeconds),
-                                      engine::scaleTo(checkup::kSyrupGoesSeconds, 0.0f)));
-    nextToolAfter(checkup::kAfterSyrupNextToolSeconds);
+    spoonSyrup->runAction(engine::seq(engine::delay(baby_checkup::kSyrupGoesDelaySeconds),
+                                      engine::scaleTo(baby_checkup::kSyrupGoesSeconds, 0.0f)));
+    nextToolAfter(baby_checkup::kAfterSyrupNextToolSeconds);
     draggedTool = 0;
 }
 
@@ -393,7 +393,7 @@ void BabyCheckupView::onTouchEnded(engine::Touch& touch) {
 
 // The tool jumps back without animation and no longer pulses; the work done so far stays.
 void BabyCheckupView::putBack(Tool tool) {
-    const checkup::ToolEntry& entry = checkup::toolEntry(tool);
+    const baby_checkup::ToolEntry& entry = baby_checkup::toolEntry(tool);
     entry.ring(*this)->setVisible(false);
     if (tool == Tool::Tablet) {
         engine::Sprite* held = tablet(chosenTablet);
@@ -403,23 +403,23 @@ void BabyCheckupView::putBack(Tool tool) {
     }
     entry.held(*this)->setPosition(entry.restBesideRightEdge ? besideRightEdge(entry.restAt)
                                                              : entry.restAt);
-    if (entry.hitBoxAwayOnRelease) toolHitBox->setPosition(checkup::kHitBoxReleasedAt);
-    if (entry.neutralFaceOnRelease) showFace(checkup::kFaceNeutral);
+    if (entry.hitBoxAwayOnRelease) toolHitBox->setPosition(baby_checkup::kHitBoxReleasedAt);
+    if (entry.neutralFaceOnRelease) showFace(baby_checkup::kFaceNeutral);
 }
 
 // ---- panel ----
 
 void BabyCheckupView::NextTool() {
-    showFace(checkup::kFaceNeutral);
-    if (activeTool < 1 || activeTool >= checkup::kToolCount) return;
+    showFace(baby_checkup::kFaceNeutral);
+    if (activeTool < 1 || activeTool >= baby_checkup::kToolCount) return;
     markWaiting(thumb(activeTool));
     engine::Sprite* next = thumb(activeTool + 1);
-    next->runAction(engine::seq(engine::delay(checkup::kNextThumbWaitSeconds),
+    next->runAction(engine::seq(engine::delay(baby_checkup::kNextThumbWaitSeconds),
                                 engine::call([next] { markDue(next); }), pulse()));
 }
 
 void BabyCheckupView::AutoNext() {
-    using checkup::kFirstPageEnd, checkup::kSecondPageEnd, checkup::kToolCount;
+    using baby_checkup::kFirstPageEnd, baby_checkup::kSecondPageEnd, baby_checkup::kToolCount;
     if (panelPage == 1) {
         setPageScale(1, kFirstPageEnd, 0);
         setPageScale(kFirstPageEnd + 1, kSecondPageEnd, 1);

@@ -23,7 +23,7 @@ extern game::setting_panel* BabyCheckup_setting;
 
 namespace game {
 
-namespace checkup {
+namespace baby_checkup {
 
 constexpr int kToolCount = 7;
 constexpr int kDropCount = 5;
@@ -206,7 +206,7 @@ constexpr engine::Vec2 kReadingFromCentre{45, 50};
 constexpr engine::Vec2 kCableAnchor{0.1f, 0.5f};
 constexpr engine::Vec2 kDropAnchor{1, 1};
 
-}  // namespace checkup
+}  // namespace baby_checkup
 
 class BabyCheckupView : public Activity {
   public:
@@ -226,8 +226,8 @@ class BabyCheckupView : public Activity {
     engine::GridNode* gridContainer = nullptr;
     engine::Sprite* soundGate = nullptr;
     engine::Sprite* sidePanel = nullptr;
-    engine::Sprite* thumbs[checkup::kToolCount] = {};      // thumbs[1..7], named so
-    engine::Sprite* thumbLines[checkup::kToolCount] = {};  // thumbLines[1..7]
+    engine::Sprite* thumbs[baby_checkup::kToolCount] = {};      // thumbs[1..7], named so
+    engine::Sprite* thumbLines[baby_checkup::kToolCount] = {};  // thumbLines[1..7]
     int32_t panelPage = 1;
     engine::Sprite* bed = nullptr;
     engine::Sprite* bedTop = nullptr;
@@ -235,7 +235,7 @@ class BabyCheckupView : public Activity {
     engine::Sprite* baby = nullptr;
     engine::Sprite* eyesClosed = nullptr;
     engine::Sprite* face = nullptr;
-    engine::Sprite* sweatDrops[checkup::kDropCount] = {};  // sweatDrops[0..4]
+    engine::Sprite* sweatDrops[baby_checkup::kDropCount] = {};  // sweatDrops[0..4]
     engine::Sprite* runningNose = nullptr;
     engine::Sprite* toolHitBox = nullptr;
     engine::Node* monitorLayer = nullptr;
@@ -257,7 +257,7 @@ class BabyCheckupView : public Activity {
     engine::Sprite* spoonSyrup = nullptr;
     engine::Sprite* syrupBottle = nullptr;
     engine::Sprite* tabletPanel = nullptr;
-    engine::Sprite* tablets[checkup::kTabletCount] = {};  // tablets[1..4], named so
+    engine::Sprite* tablets[baby_checkup::kTabletCount] = {};  // tablets[1..4], named so
     engine::Sprite* mouthPoint = nullptr;
     int32_t activeTool = 0;
     int32_t draggedTool = 0;
@@ -286,7 +286,7 @@ class BabyCheckupView : public Activity {
     // Touch began: a thumbnail, then a tool, then a tablet.
     void chooseThumbnail(int k);
     void bringInTool(int k);
-    bool pickUpTool(const checkup::ToolEntry& entry);
+    bool pickUpTool(const baby_checkup::ToolEntry& entry);
     void pickUpTablet(int j);
 
     // Work on every move, one method per tool.
@@ -308,7 +308,7 @@ class BabyCheckupView : public Activity {
     void celebrate();
 
     // Release before the step is done.
-    void putBack(checkup::Tool tool);
+    void putBack(baby_checkup::Tool tool);
 
     void showFace(const char* picture);
     void nextToolAfter(double seconds);

@@ -7,7 +7,7 @@
 #include "game/screens/underwater_scene.h"
 
 namespace game {
-namespace checkup {
+namespace baby_checkup {
 
 using engine::Vec2;
 using V = BabyCheckupView;
@@ -75,7 +75,7 @@ constexpr std::array<Vec2, kTabletCount> kTabletPositions = {{
 }};
 // clang-format on
 
-}  // namespace checkup
+}  // namespace baby_checkup
 
 namespace {
 
@@ -107,7 +107,7 @@ template <int K>
 constexpr Row thumbLineRow() {
     // The lines under the last thumbnail of pages 1 and 2 are not shown.
     return {.name = "thumbLines",
-            .file = checkup::kThumbLineImage,
+            .file = baby_checkup::kThumbLineImage,
             .parent = inCopy<&V::thumbs, K>,
             .visible = K != 2 && K != 5,
             .firstIndex = K + 1,
@@ -118,7 +118,7 @@ constexpr Row thumbLineRow() {
 const Row kCheckupElements[] = {
     {.name = "sidePanel", .file = "Main_Penal.png", .position = {124, 220},
      .keep = keep<&V::sidePanel>},
-    {.name = "thumbs", .file = "BabyChakupThumb%d.png", .positions = checkup::kThumbPositions,
+    {.name = "thumbs", .file = "BabyChakupThumb%d.png", .positions = baby_checkup::kThumbPositions,
      .scaleX = 0, .scaleY = 0, .opacity = kOpacityWaiting, .firstIndex = 1,
      .keep = keep<&V::thumbs>},
     thumbLineRow<0>(), thumbLineRow<1>(), thumbLineRow<2>(), thumbLineRow<3>(),
@@ -132,14 +132,14 @@ const Row kCheckupElements[] = {
      .keep = keep<&V::baby>},
     {.name = "eyesClosed", .file = "CommanEye_Close.png", .position = {542, 339},
      .keep = keep<&V::eyesClosed>},
-    {.name = "face", .file = checkup::kFaceNeutral, .position = {542, 293},
+    {.name = "face", .file = baby_checkup::kFaceNeutral, .position = {542, 293},
      .keep = keep<&V::face>},
-    {.name = "sweatDrops", .file = "WaterDrop.png", .positions = checkup::kDropPositions,
-     .scaleX = checkup::kDropScale, .scaleY = checkup::kDropScale, .opacity = 0,
+    {.name = "sweatDrops", .file = "WaterDrop.png", .positions = baby_checkup::kDropPositions,
+     .scaleX = baby_checkup::kDropScale, .scaleY = baby_checkup::kDropScale, .opacity = 0,
      .keep = keep<&V::sweatDrops>},
     {.name = "runningNose", .file = "BabyChakupwaterdrop.png", .position = {555, 298},
      .keep = keep<&V::runningNose>},
-    {.name = "toolHitBox", .file = checkup::kTargetImage, .position = checkup::kHitBoxParkedAt,
+    {.name = "toolHitBox", .file = baby_checkup::kTargetImage, .position = baby_checkup::kHitBoxParkedAt,
      .z = 10, .visible = false, .offscreen = true, .keep = keep<&V::toolHitBox>},
     {.name = "monitorLayer", .kind = Kind::Container, .position = {35370, -200},
      .offscreen = true, .keep = keep<&V::monitorLayer>},
@@ -151,25 +151,25 @@ const Row kCheckupElements[] = {
      .parent = in<&V::monitorLayer>, .z = 2, .keep = keep<&V::monitorTopFrame>},
     {.name = "cable", .file = "UseHeartRatecabel.png", .position = {4496, 10},
      .offscreen = true, .keep = keep<&V::cable>},
-    {.name = "towel", .file = "useTowel.png", .position = checkup::kTowelAwayAt, .z = 1,
+    {.name = "towel", .file = "useTowel.png", .position = baby_checkup::kTowelAwayAt, .z = 1,
      .offscreen = true, .keep = keep<&V::towel>},
     {.name = "thermometer", .file = "Usethermometer.png", .position = {2503, 211},
      .offscreen = true, .keep = keep<&V::thermometer>},
     {.name = "thermometerReading", .file = "TempImg1.png", .parent = in<&V::thermometer>,
      .keep = keep<&V::thermometerReading>},
     {.name = "lowerFaceRing", .kind = Kind::Particles, .file = kRingHintParticle,
-     .position = checkup::kLowerFaceRingAt, .visible = false, .keep = keep<&V::lowerFaceRing>},
+     .position = baby_checkup::kLowerFaceRingAt, .visible = false, .keep = keep<&V::lowerFaceRing>},
     {.name = "chestRing", .kind = Kind::Particles, .file = kRingHintParticle,
-     .position = checkup::kChestRingAt, .visible = false, .keep = keep<&V::chestRing>},
+     .position = baby_checkup::kChestRingAt, .visible = false, .keep = keep<&V::chestRing>},
     {.name = "foreheadRing", .kind = Kind::Particles, .file = kRingHintParticle,
-     .position = checkup::kForeheadRingAt, .visible = false, .keep = keep<&V::foreheadRing>},
-    {.name = "feverTool", .file = "UseFever.png", .position = checkup::kFeverToolAwayAt,
+     .position = baby_checkup::kForeheadRingAt, .visible = false, .keep = keep<&V::foreheadRing>},
+    {.name = "feverTool", .file = "UseFever.png", .position = baby_checkup::kFeverToolAwayAt,
      .offscreen = true, .keep = keep<&V::feverTool>},
-    {.name = "secondTowel", .file = "useTowel.png", .position = checkup::kTowelAwayAt,
+    {.name = "secondTowel", .file = "useTowel.png", .position = baby_checkup::kTowelAwayAt,
      .offscreen = true, .keep = keep<&V::secondTowel>},
     {.name = "feverMarks", .file = "FivarImg.png", .position = {549, 399},
      .keep = keep<&V::feverMarks>},
-    {.name = "tray", .file = "Tray.png", .position = checkup::kTrayAwayAt, .offscreen = true,
+    {.name = "tray", .file = "Tray.png", .position = baby_checkup::kTrayAwayAt, .offscreen = true,
      .keep = keep<&V::tray>},
     {.name = "spoon", .file = "SpooneUse.png", .position = {16137, 181}, .offscreen = true,
      .keep = keep<&V::spoon>},
@@ -179,9 +179,9 @@ const Row kCheckupElements[] = {
      .keep = keep<&V::syrupBottle>},
     {.name = "tabletPanel", .file = "Main_Penal.png", .position = {2579, 220},
      .offscreen = true, .keep = keep<&V::tabletPanel>},
-    {.name = "tablets", .file = "TabThumb%d.png", .positions = checkup::kTabletPositions,
+    {.name = "tablets", .file = "TabThumb%d.png", .positions = baby_checkup::kTabletPositions,
      .firstIndex = 1, .offscreen = true, .keep = keep<&V::tablets>},
-    {.name = "mouthPoint", .file = checkup::kTargetImage, .position = checkup::kMouthPointAt,
+    {.name = "mouthPoint", .file = baby_checkup::kTargetImage, .position = baby_checkup::kMouthPointAt,
      .visible = false, .keep = keep<&V::mouthPoint>},
 };
 // clang-format on
@@ -192,7 +192,7 @@ const Row kCheckupElements[] = {
 
 void BabyCheckupView::buildElements() {
     // The backdrop, and its copy that ripples in the grid and paces the sounds.
-    const WavingBackdrop backdrop = addWavingBackdrop(this, checkup::kBackdrop);
+    const WavingBackdrop backdrop = addWavingBackdrop(this, baby_checkup::kBackdrop);
     backdrop.backdrop->setName("background");
     gridContainer = backdrop.waveGrid;
     gridContainer->setName("gridContainer");
@@ -211,33 +211,33 @@ void BabyCheckupView::placeOnParents() {
     for (engine::Sprite* line : thumbLines) {
         const engine::Size size = line->getParent()->getContentSize();
         line->setPosition(Vec2{size.width * 0.5f, size.height * 0.5f} +
-                          checkup::kThumbLineFromCentre);
+                          baby_checkup::kThumbLineFromCentre);
     }
     const engine::Size thermometerSize = thermometer->getContentSize();
     thermometerReading->setPosition(
         Vec2{thermometerSize.width * 0.5f, thermometerSize.height * 0.5f} +
-        checkup::kReadingFromCentre);
+        baby_checkup::kReadingFromCentre);
     monitorWindow->setStencil(monitorTopFrame);
-    cable->setAnchorPoint(checkup::kCableAnchor);
-    for (engine::Sprite* drop : sweatDrops) drop->setAnchorPoint(checkup::kDropAnchor);
+    cable->setAnchorPoint(baby_checkup::kCableAnchor);
+    for (engine::Sprite* drop : sweatDrops) drop->setAnchorPoint(baby_checkup::kDropAnchor);
 }
 
 void BabyCheckupView::bringInFirstPage() {
     markDue(thumb(1));
     startPulse(thumb(1));
-    for (int k = 1; k <= checkup::kFirstPageEnd; ++k) {
-        thumb(k)->runAction(engine::seq(engine::delay(checkup::kPageInDelaySeconds),
-                                        engine::scaleTo(checkup::kPageInSeconds, 1.0f)));
+    for (int k = 1; k <= baby_checkup::kFirstPageEnd; ++k) {
+        thumb(k)->runAction(engine::seq(engine::delay(baby_checkup::kPageInDelaySeconds),
+                                        engine::scaleTo(baby_checkup::kPageInSeconds, 1.0f)));
     }
 }
 
 // The eyes stay open for the same while in every cycle, drawn once.
 void BabyCheckupView::startBlinking() {
-    const double open = checkup::kBlinkOpenMinSeconds + checkup::kBlinkOpenSpreadSeconds *
+    const double open = baby_checkup::kBlinkOpenMinSeconds + baby_checkup::kBlinkOpenSpreadSeconds *
                                                             engine::sharedRandom().next() /
                                                             4294967296.0;
     eyesClosed->runAction(
-        engine::repeat(engine::seq(engine::delay(checkup::kBlinkShutSeconds), engine::hide(),
+        engine::repeat(engine::seq(engine::delay(baby_checkup::kBlinkShutSeconds), engine::hide(),
                                    engine::delay(open), engine::show()),
                        kForever));
 }
@@ -247,10 +247,10 @@ void BabyCheckupView::startSweatCycles() {
     engine::Random& random = engine::sharedRandom();
     for (engine::Sprite* drop : sweatDrops) {
         const float grow =
-            random.uniformReal(checkup::kDropGrowMinSeconds, checkup::kDropGrowMaxSeconds);
+            random.uniformReal(baby_checkup::kDropGrowMinSeconds, baby_checkup::kDropGrowMaxSeconds);
         const float rest =
-            random.uniformReal(checkup::kDropRestMinSeconds, checkup::kDropRestMaxSeconds);
-        drop->runAction(engine::repeat(engine::seq(engine::scaleTo(grow, checkup::kDropScale),
+            random.uniformReal(baby_checkup::kDropRestMinSeconds, baby_checkup::kDropRestMaxSeconds);
+        drop->runAction(engine::repeat(engine::seq(engine::scaleTo(grow, baby_checkup::kDropScale),
                                                    engine::delay(rest), engine::scaleTo(0, 0.0f)),
                                        kForever));
     }

@@ -17,7 +17,7 @@
 namespace game::testing {
 namespace {
 
-using checkup::Tool;
+using baby_checkup::Tool;
 using engine::Vec2;
 
 constexpr Vec2 kNose{555, 298};
@@ -36,7 +36,7 @@ class BabyCheckupTest : public ActivityTest {
         ASSERT_EQ(BabyCheckup_setting, harness_.find("setting_panel"));
     }
 
-    void tapThumb(int k) { harness_.tap(checkup::kThumbPositions[k - 1] + Vec2{5, 5}); }
+    void tapThumb(int k) { harness_.tap(baby_checkup::kThumbPositions[k - 1] + Vec2{5, 5}); }
     void pick(const engine::Node* tool) { harness_.touchDown(tool->getPosition()); }
     void move(Vec2 p) { harness_.touchMove(p); }
     void release() { harness_.touchUp(kAway); }
@@ -85,7 +85,7 @@ class BabyCheckupTest : public ActivityTest {
                 break;
             case Tool::Thermometer:
                 pick(view_->thermometer);
-                move(checkup::kLowerFaceRingAt);
+                move(baby_checkup::kLowerFaceRingAt);
                 break;
             case Tool::FeverTool:
                 pick(view_->feverTool);
@@ -93,11 +93,11 @@ class BabyCheckupTest : public ActivityTest {
                 break;
             case Tool::SecondTowel:
                 pick(view_->secondTowel);
-                for (Vec2 drop : checkup::kDropPositions) rub(drop, 4);
+                for (Vec2 drop : baby_checkup::kDropPositions) rub(drop, 4);
                 break;
             case Tool::Tablet:
                 pick(view_->tablet(1));
-                move(checkup::kMouthPointAt);
+                move(baby_checkup::kMouthPointAt);
                 break;
             case Tool::Spoon:
                 pick(view_->spoon);
@@ -182,7 +182,7 @@ TEST_F(BabyCheckupTest, AToolLetGoJumpsBackStopsPulsingAndKeepsItsWork) {
     release();
     EXPECT_EQ(view_->draggedTool, 0);
     EXPECT_EQ(view_->towel->getPosition(), (Vec2{984, 288}));
-    EXPECT_EQ(view_->toolHitBox->getPosition(), checkup::kHitBoxReleasedAt);
+    EXPECT_EQ(view_->toolHitBox->getPosition(), baby_checkup::kHitBoxReleasedAt);
     EXPECT_FALSE(view_->lowerFaceRing->isVisible());
     harness_.advance(1.0);
     EXPECT_EQ(view_->towel->getNumberOfRunningActions(), 0) << "a returned tool does not pulse";
@@ -200,7 +200,7 @@ TEST_F(BabyCheckupTest, AToolLetGoJumpsBackStopsPulsingAndKeepsItsWork) {
 // Each tool goes back to its own place when it is let go early.
 struct PutBackCase {
     Tool tool;
-    checkup::NodeOf held;
+    baby_checkup::NodeOf held;
     Vec2 heldAt;  // where the move to kFarLeft puts it
     Vec2 restAt;
     const char* ring;
@@ -259,7 +259,7 @@ TEST_F(BabyCheckupTest, TheNoseTakes41TowelMovesAndTheCableIsDue1Point5SecondsLa
     const double done = harness_.time();
     EXPECT_EQ(view_->runningNose->getOpacity(), 0);
     EXPECT_EQ(view_->draggedTool, 0);
-    EXPECT_EQ(view_->towel->getPosition(), checkup::kTowelAwayAt);
+    EXPECT_EQ(view_->towel->getPosition(), baby_checkup::kTowelAwayAt);
     EXPECT_EQ(effects(kStepDoneSound), 1);
     EXPECT_NE(view_->getChildByName("stepBurst"), nullptr);
     rub(kNose, 3);  // the towel is gone: nothing more happens
@@ -276,13 +276,13 @@ TEST_F(BabyCheckupTest, TheTowelSoundStartsAgainOnlyAfterItsLength) {
     bringIn(1);
     pick(view_->towel);
     move(kNose);
-    EXPECT_EQ(effects(checkup::kTowelSound), 1);
+    EXPECT_EQ(effects(baby_checkup::kTowelSound), 1);
     harness_.advance(0.65);
     move(kNose);
-    EXPECT_EQ(effects(checkup::kTowelSound), 1);
+    EXPECT_EQ(effects(baby_checkup::kTowelSound), 1);
     harness_.advance(0.05);
     move(kNose);
-    EXPECT_EQ(effects(checkup::kTowelSound), 2);
+    EXPECT_EQ(effects(baby_checkup::kTowelSound), 2);
     release();
 }
 
@@ -315,7 +315,7 @@ TEST_F(BabyCheckupTest, TheHeartRateBeepsThriceAtOnceAndTheMonitorLeavesAfter2Po
     pick(view_->cable);
     move(kCableOnChestFinger);
     const double done = harness_.time();
-    EXPECT_EQ(effects(checkup::kHeartSound), 3);
+    EXPECT_EQ(effects(baby_checkup::kHeartSound), 3);
     EXPECT_EQ(view_->face->getTextureFile(), "FaceExpartion_3.png");
     EXPECT_FALSE(view_->chestRing->isVisible());
     release();
@@ -328,14 +328,14 @@ TEST_F(BabyCheckupTest, TheHeartRateBeepsThriceAtOnceAndTheMonitorLeavesAfter2Po
     EXPECT_EQ(view_->heartTrace->getPosition(), (Vec2{626, 468}));
     EXPECT_EQ(view_->face->getTextureFile(), "FaceExpartion_1.png");
     // The cable rests on the chest until 2.4 s; used, it cannot be picked up again.
-    EXPECT_EQ(view_->cable->getPosition(), checkup::kCableOnChestAt);
+    EXPECT_EQ(view_->cable->getPosition(), baby_checkup::kCableOnChestAt);
     harness_.audio().clear();
     pick(view_->cable);
     EXPECT_EQ(view_->draggedTool, 0);
     EXPECT_EQ(effects(kClickSound), 0);
     release();
     advanceTo(done, 2.45);
-    EXPECT_EQ(view_->cable->getPosition(), checkup::kCableAwayAt);
+    EXPECT_EQ(view_->cable->getPosition(), baby_checkup::kCableAwayAt);
     advanceTo(done, 3.45);
     EXPECT_FALSE(due(3));
     advanceTo(done, 3.55);
@@ -349,15 +349,15 @@ TEST_F(BabyCheckupTest, TheThermometerCountsAtTheLowerFaceNotAtItsForeheadRing) 
     bringIn(3);
     pick(view_->thermometer);
     EXPECT_TRUE(view_->foreheadRing->isVisible());
-    move(checkup::kForeheadRingAt);
+    move(baby_checkup::kForeheadRingAt);
     EXPECT_EQ(view_->draggedTool, 3);
-    EXPECT_EQ(effects(checkup::kThermometerSound), 0);
+    EXPECT_EQ(effects(baby_checkup::kThermometerSound), 0);
     // Held by its top, it still covers (545, 310): a box 140 high, at most 10 % smaller while
     // its pulse was cut short.
-    move(checkup::kLowerFaceRingAt + Vec2{0, 60});
+    move(baby_checkup::kLowerFaceRingAt + Vec2{0, 60});
     const double done = harness_.time();
     EXPECT_EQ(view_->draggedTool, 0);
-    EXPECT_EQ(effects(checkup::kThermometerSound), 1);
+    EXPECT_EQ(effects(baby_checkup::kThermometerSound), 1);
     EXPECT_EQ(view_->thermometer->getTag(), 2);
     EXPECT_FALSE(view_->foreheadRing->isVisible());
     release();
@@ -386,7 +386,7 @@ TEST_F(BabyCheckupTest, AUsedThermometerCannotBePickedUpAgain) {
     playUntil(Tool::Thermometer);
     bringIn(3);
     pick(view_->thermometer);
-    move(checkup::kLowerFaceRingAt);
+    move(baby_checkup::kLowerFaceRingAt);
     release();
     harness_.advance(0.5);
     harness_.audio().clear();
@@ -418,7 +418,7 @@ TEST_F(BabyCheckupTest, TheFeverTakes49MovesAndTheSweatIsFullAfter40) {
     move(kFeverMarks);
     EXPECT_EQ(view_->feverMarks->getOpacity(), 0);
     EXPECT_EQ(view_->draggedTool, 0);
-    EXPECT_EQ(view_->feverTool->getPosition(), checkup::kFeverToolAwayAt);
+    EXPECT_EQ(view_->feverTool->getPosition(), baby_checkup::kFeverToolAwayAt);
     EXPECT_EQ(effects(kStepDoneSound), 1);
     release();
 }
@@ -429,20 +429,20 @@ TEST_F(BabyCheckupTest, EachSweatDropGoesOnItsFourthMoveAndFiveEndTheStep) {
     playUntil(Tool::SecondTowel);
     bringIn(5);
     pick(view_->secondTowel);
-    rub(checkup::kDropPositions[0], 3);
+    rub(baby_checkup::kDropPositions[0], 3);
     EXPECT_EQ(view_->sweatDrops[0]->getOpacity(), 102);
     EXPECT_EQ(view_->dropCount, 0);
     EXPECT_EQ(view_->face->getTextureFile(), "FaceExpartion_2.png");
-    move(checkup::kDropPositions[0]);
+    move(baby_checkup::kDropPositions[0]);
     EXPECT_EQ(view_->sweatDrops[0]->getOpacity(), 0);
     EXPECT_EQ(view_->dropCount, 1);
     EXPECT_TRUE(harness_.logged("dropcount 1"));
-    for (int k = 1; k < 4; ++k) rub(checkup::kDropPositions[k], 4);
+    for (int k = 1; k < 4; ++k) rub(baby_checkup::kDropPositions[k], 4);
     EXPECT_EQ(view_->dropCount, 4);
     for (int k = 1; k < 4; ++k) EXPECT_EQ(view_->sweatDrops[k]->getOpacity(), 0);
     EXPECT_EQ(view_->sweatDrops[4]->getOpacity(), 255);
     EXPECT_EQ(effects(kStepDoneSound), 0);
-    rub(checkup::kDropPositions[4], 4);
+    rub(baby_checkup::kDropPositions[4], 4);
     EXPECT_EQ(view_->dropCount, 5);
     EXPECT_EQ(view_->draggedTool, 0);
     EXPECT_EQ(effects(kStepDoneSound), 1);
@@ -458,7 +458,7 @@ TEST_F(BabyCheckupTest, EachSweatDropGoesOnItsFourthMoveAndFiveEndTheStep) {
 TEST_F(BabyCheckupTest, UsedFeverPadAndSecondTowelStayParkedAndLeaveTheSpoonFree) {
     mrXMaxGap = 569;
     playUntil(Tool::Spoon);
-    harness_.touchDown(checkup::kFeverToolAwayAt);
+    harness_.touchDown(baby_checkup::kFeverToolAwayAt);
     EXPECT_EQ(view_->draggedTool, 0);
     EXPECT_EQ(effects(kClickSound), 0);
     release();
@@ -488,7 +488,7 @@ TEST_F(BabyCheckupTest, OneTabletOnlyAndNoneWhileTheyAreSlidingIn) {
     EXPECT_EQ(view_->draggedTool, 6);
     EXPECT_EQ(view_->chosenTablet, 3);
     EXPECT_EQ(view_->tablet(3)->getLocalZOrder(), 1);
-    move(checkup::kMouthPointAt);
+    move(baby_checkup::kMouthPointAt);
     const double done = harness_.time();
     EXPECT_TRUE(harness_.logged("true"));
     EXPECT_EQ(view_->tablet(1)->getTag(), 101);
@@ -505,8 +505,8 @@ TEST_F(BabyCheckupTest, OneTabletOnlyAndNoneWhileTheyAreSlidingIn) {
     EXPECT_EQ(effects(kStepDoneSound), 1);
     EXPECT_EQ(view_->tablet(3)->getScale(), 0.0f);
     advanceTo(done, 1.5);
-    EXPECT_EQ(view_->tablet(2)->getPosition(), checkup::kTabletsAwayAt);
-    EXPECT_EQ(view_->tabletPanel->getPosition(), checkup::kTabletPanelAwayAt);
+    EXPECT_EQ(view_->tablet(2)->getPosition(), baby_checkup::kTabletsAwayAt);
+    EXPECT_EQ(view_->tabletPanel->getPosition(), baby_checkup::kTabletPanelAwayAt);
     // Tool 7 is due 2.6 s after the step, its page shows at 2.5 s.
     advanceTo(done, 2.45);
     EXPECT_EQ(view_->thumb(7)->getScale(), 0.0f);
@@ -532,7 +532,7 @@ TEST_F(BabyCheckupTest, NextIsOfferedAsTheSpoonArrivesAndTheCelebrationFollows1P
     move(kSpoonOnMouthFinger + Vec2{0, 32});
     const double done = harness_.time();
     EXPECT_EQ(nextPulses(), pulsesBefore + 1);
-    EXPECT_EQ(effects(checkup::kDrinkSound), 1);
+    EXPECT_EQ(effects(baby_checkup::kDrinkSound), 1);
     EXPECT_EQ(view_->spoon->getTag(), 2);
     EXPECT_EQ(view_->thumb(7)->getOpacity(), kOpacityWaiting);
     EXPECT_EQ(view_->face->getTextureFile(), "FaceExpartion_4.png");

@@ -2,6 +2,7 @@
 #include "game/core/level_registry.h"
 
 #include "engine/log.h"
+#include "game/activities/baby/baby_care.h"
 #include "game/activities/mommy/mommy_spa.h"
 #include "game/screens/level_screen.h"
 #include "game/screens/main_screen.h"
@@ -17,6 +18,7 @@ const ScreenEntry kScreens[] = {
     {"MainScreen", &MainScreen::createScene, 0},
     {"LevelScreen", &LevelScreen::createScene, 0},
     {"MommySpa", &MommySpa::createScene, 1},
+    {"BabyCareView", &BabyCareView::createScene, 5},
 };
 // clang-format on
 

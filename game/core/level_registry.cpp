@@ -3,6 +3,7 @@
 
 #include "engine/log.h"
 #include "game/activities/baby/baby_bath.h"
+#include "game/activities/baby/baby_care.h"
 #include "game/activities/baby/baby_checkup.h"
 #include "game/activities/baby/baby_food.h"
 #include "game/activities/dressup_play_sleep/sleeping_view.h"
@@ -25,6 +26,7 @@ const ScreenEntry kScreens[] = {
     {"MommySpa", &MommySpa::createScene, 1},
     {"MommyCare", &MommyCare::createScene, 2},
     {"MommyCheckup", &MommyCheckup::createScene, 3},
+    {"BabyCareView", &BabyCareView::createScene, 5},
     {"BabyCheckupView", &BabyCheckupView::createScene, 6},
     {"BabyFoodView", &BabyFoodView::createScene, 7},
     {"BabyBathView", &BabyBathView::createScene, 9},

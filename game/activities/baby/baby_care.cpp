@@ -1,0 +1,372 @@
+// The baby care's handlers: calling a tool in, the three dragged steps, the pacifier and the end.
+#include "game/activities/baby/baby_care.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/action.h"
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "game/core/feedback.h"
+#include "game/core/hand_indication.h"
+#include "game/core/progress.h"
+#include "game/core/shared.h"
+#include "game/core/sound_gate.h"
+
+game::setting_panel* BabyCare_setting = nullptr;
+game::Hand_Indication* BabyCare_hint = nullptr;
+
+namespace game {
+
+using namespace baby_care;
+using engine::Vec2;
+
+namespace {
+
+constexpr int kHintZ = 50;
+constexpr int kOverlayZ = 50;
+
+void playEffect(const char* file) {
+    engine::audio().playEffect(file);
+}
+void stopAllEffects() {
+    engine::audio().stopAllEffects();
+}
+
+bool runsNoAction(const engine::Node* node) {
+    return node->getNumberOfRunningActions() == 0;
+}
+
+}  // namespace
+
+engine::Scene* BabyCareView::createScene() {
+    return makeScene<BabyCareView>("BabyCareView");
+}
+
+bool BabyCareView::init() {
+    hint_.set(addHintLayer(this, kHintZ));
+    overlay_.set(addStoryOverlay(this, kOverlayZ));
+    buildElements();
+    return true;
+}
+
+// ---- the lists ----
+
+void BabyCareView::EntryEffect() {
+    sideScroll->scrollToTop(kListScrollSeconds, false);
+}
+
+void BabyCareView::ScrollRunAction() {
+    pacifierScroll->scrollToBottom(kListScrollSeconds, false);
+    sideScroll->scrollToBottom(kListScrollSeconds, false);
+}
+
+void BabyCareView::OnButtonThumbTap(engine::Button* sender, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended || !sender) return;
+    const int tag = sender->getTag();
+    engine::log("taggg buny %d", tag);
+    const int32_t step = tag - kFirstThumbTag + 1;
+    if (step < kLotion || step > kPacifierStep || !isDue(thumbOfStep(step))) return;
+    if (step == kPacifierStep) {
+        openPacifierPanel();
+    } else {
+        callToolLater(step);
+    }
+}
+
+// The tool comes half a second after the tap, and only for the step whose thumbnail was
+// tapped: the milk thumbnail stays due through the bottle's animation, and by then the step
+// has moved on to the pacifiers, which have no tool to bring.
+void BabyCareView::callToolLater(int32_t step) {
+    runAction(engine::seq(engine::delay(kToolCallDelay), engine::call([this, step] {
+                              if (currentStep == step) BabbleRunAction();
+                          })));
+}
+
+void BabyCareView::BabbleRunAction() {
+    playEffect(kItemBackSound);
+    engine::Sprite* tool = tools[currentStep];
+    tool->runAction(engine::moveTo(kToolArrivalSeconds, kToolReadyAt));
+    startToolPulse(tool);
+}
+
+void BabyCareView::startToolPulse(engine::Sprite* tool) {
+    tool->runAction(
+        engine::repeatForever(engine::seq(engine::scaleTo(kToolPulseHalfSeconds, kToolPulseScale),
+                                          engine::scaleTo(kToolPulseHalfSeconds, 1.0f))));
+}
+
+void BabyCareView::openPacifierPanel() {
+    bottomPanel->runAction(engine::seq(
+        engine::moveTo(kPacifierPanelSeconds, kPacifierPanelAt),
+        engine::call([this] { pacifierScroll->scrollToTop(kListScrollSeconds, false); })));
+}
+
+// ---- picking up ----
+
+bool BabyCareView::onTouchBegan(engine::Touch& touch) {
+    touchPoint = toLayer(touch);
+    for (int32_t k = kLotion; k <= kMilk; ++k) {
+        engine::Sprite* tool = tools[k];
+        if (!boxContains(tool, touchPoint) || tool->getTag() == kDoneTag || !isDue(tool)) {
+            continue;
+        }
+        tool->setLocalZOrder(kHeldToolZ);
+        playEffect(kClickSound);
+        draggedTool = k;
+        tools[currentStep]->stopAllActions();
+        pickUp(k);
+    }
+    if (boxContains(lotionPatch, touchPoint) && lotionPatch->getOpacity() != 0) {
+        rubbing = true;
+        BabyCare_hint->HideHand();
+    }
+    return true;
+}
+
+void BabyCareView::pickUp(int32_t tool) {
+    switch (tool) {
+        case kLotion:
+            BabyCare_hint->ArrowHint(lotionPatch->getPosition(), 0, 0, kHintScale, kHintForever);
+            break;
+        case kPowder:
+            BabyCare_hint->OneWayMove(kPowderGlideFrom, kPowderGlideTo, 0, 0, kHintScale,
+                                      kHintForever);
+            powderParticles->setPosition(powderNozzle());
+            break;
+        case kMilk:
+            BabyCare_hint->Round1Indi1(face->getPosition(), 0, kHintForever);
+            break;
+        default:
+            break;
+    }
+}
+
+void BabyCareView::showRubHint() {
+    BabyCare_hint->OneWayMove(kRubGlideFrom, kRubGlideTo, 0, 0, kHintScale, kHintForever);
+}
+
+// ---- working ----
+
+void BabyCareView::onTouchMoved(engine::Touch& touch) {
+    touchPoint = toLayer(touch);
+    if (draggedTool == kLotion) {
+        tiltAndFollow(kLotion, kLotionTilt);
+        pourIfOverPatch();
+    } else if (!rubbing) {
+        if (draggedTool == kMilk) {
+            feedIfAtMouth();
+        } else if (draggedTool == kPowder) {
+            tiltAndFollow(kPowder, kPowderTilt);
+            powderBaby();
+        }
+    } else {
+        rubLotion();
+    }
+}
+
+void BabyCareView::tiltAndFollow(int32_t tool, float tilt) {
+    tools[tool]->runAction(engine::rotateTo(kToolTurnSeconds, tilt));
+    tools[tool]->setPosition(touchPoint);
+    toolHitBox->setPosition(touchPoint + kTiltedToolHitOffset);
+}
+
+// The patch is still transparent here, but its box has its full size.
+void BabyCareView::pourIfOverPatch() {
+    if (boxesMeet(tools[kLotion], lotionPatch)) pourLotion();
+}
+
+void BabyCareView::pourLotion() {
+    engine::Sprite* bottle = tools[kLotion];
+    markUsed(bottle);
+    markWaiting(thumbOfStep(kLotion));
+    bottle->setPosition(kLotionPourAt);
+    for (int k = 0; k < kLotionDropCount; ++k) {
+        lotionDrops[k]->runAction(
+            engine::seq(engine::delay(kDropDelays[k]), engine::fadeTo(0, kOpacityDue),
+                        engine::moveBy(kDropFallSeconds, kDropFall), engine::hide()));
+    }
+    lotionPatch->runAction(engine::seq(engine::delay(kPatchFadeDelay),
+                                       engine::fadeTo(kPatchFadeSeconds, kOpacityDue)));
+    bottle->runAction(engine::seq(engine::delay(kBottleLeavesDelay),
+                                  engine::rotateTo(kToolTurnSeconds, 0),
+                                  engine::moveBy(kBottleLeavesSeconds, kBottleLeaves),
+                                  engine::call([this] { showRubHint(); })));
+    draggedTool = kNoTool;
+    BabyCare_hint->HideArrow();
+}
+
+void BabyCareView::rubLotion() {
+    if (boxContains(lotionPatch, touchPoint) && lotionPatch->getOpacity() >= kRubbedFrom) {
+        lotionPatch->setOpacity(lotionPatch->getOpacity() - kRubStep);
+        lotionPatch->runAction(engine::scaleTo(kPatchRubScaleSeconds, kPatchRubScale));
+    }
+    if (lotionPatch->getOpacity() < kRubbedBelow) finishLotion();
+}
+
+void BabyCareView::finishLotion() {
+    // A fade-in still under way would bring the patch back, to be rubbed in a second time.
+    lotionPatch->stopAllActions();
+    lotionPatch->setOpacity(0);
+    rubbing = false;
+    stepSparkle(this, windowCentre(), 0);
+    face->setTexture(kFaceCalm);
+    draggedTool = kNoTool;
+    sendToolAway();
+    handOverStep(kPowder);
+}
+
+void BabyCareView::powderBaby() {
+    for (engine::Sprite* point : powderPoints) {
+        if (!hitBoxMeets(point)) continue;
+        SoundGate gate(soundGate);
+        if (!gate.idle()) continue;
+        stopAllEffects();
+        gate.play(kPowderSound, kPowderSoundSeconds);
+        BabyCare_hint->HideHand();
+        if (runsNoAction(pillow)) {
+            powderParticles->resetSystem();
+            pillow->runAction(engine::delay(kPowderBurstSeconds));
+        }
+    }
+    for (engine::Sprite* point : powderPoints) {
+        if (!hitBoxMeets(point) || !isDue(point)) continue;
+        markWaiting(point);
+        ++powderCount;
+        engine::log("pow count %d", powderCount);
+    }
+    if (powderCount >= kPowderPointsNeeded) finishPowder();
+}
+
+void BabyCareView::finishPowder() {
+    BabyCare_hint->HideHand();
+    stepSparkle(this, windowCentre(), 0);
+    face->runAction(engine::seq(engine::delay(kPowderFaceDelay),
+                                engine::call([this] { face->setTexture(kFacePowdered); })));
+    draggedTool = kNoTool;
+    sendToolAway();
+    handOverStep(kMilk);
+}
+
+void BabyCareView::feedIfAtMouth() {
+    tools[kMilk]->setPosition(touchPoint);
+    toolHitBox->setPosition(touchPoint + kBottleHitOffset);
+    if (hitBoxMeets(powderPoints[kMouthPoint]) && tools[kMilk]->getTag() != kDoneTag) feedMilk();
+}
+
+// The milk thumbnail stays due until the bottle's animation has ended.
+void BabyCareView::feedMilk() {
+    engine::Sprite* bottle = tools[kMilk];
+    bottle->setTag(kDoneTag);
+    face->setTexture(kFaceDrinking);
+    stopAllEffects();
+    playEffect(kDrinkSound);
+    bottle->setPosition(kDrinkingBottleAt);
+    bottle->setTexture(kMilkFrames[0]);
+    BabyCare_hint->HideRound1();
+    tools[currentStep]->runAction(engine::seq(
+        engine::animate(std::vector<std::string>(std::begin(kMilkFrames), std::end(kMilkFrames)),
+                        kMilkFrameSeconds),
+        engine::delay(kMilkAfterFramesSeconds), engine::moveTo(kMilkLeavesSeconds, kToolGoneAt),
+        engine::call([this] {
+            markDue(thumbOfStep(kPacifierStep));
+            markWaiting(thumbOfStep(kMilk));
+        })));
+    draggedTool = kNoTool;
+    currentStep = kPacifierStep;
+    runAction(
+        engine::seq(engine::delay(kEndFunctionDelay), engine::call([this] { EndFunction(); })));
+}
+
+void BabyCareView::EndFunction() {
+    face->setTexture(kFaceCalm);
+    stepSparkle(this, windowCentre(), 0);
+}
+
+// ---- release ----
+
+void BabyCareView::onTouchEnded(engine::Touch& touch) {
+    touchPoint = toLayer(touch);
+    logTouchEnd(touchEndCount, touchPoint);
+    if (draggedTool != kNoTool) {
+        returnTool();
+        return;
+    }
+    if (rubbing && lotionPatch->getOpacity() != 0) {
+        showRubHint();
+        rubbing = false;
+    }
+}
+
+// The work done so far stays: points already powdered remain powdered.
+void BabyCareView::returnTool() {
+    face->setTexture(kFaceCalm);
+    BabyCare_hint->HideRound1();
+    powderParticles->stopSystem();
+    powderParticles->setPosition(Hand_Indication::kFarAway);
+    BabyCare_hint->HideArrow();
+    engine::Sprite* tool = tools[draggedTool];
+    tool->runAction(engine::rotateTo(kToolTurnSeconds, 0));
+    tool->setPosition(kToolReadyAt);
+    startToolPulse(tools[currentStep]);
+    draggedTool = kNoTool;
+}
+
+// ---- pacifiers and the end ----
+
+void BabyCareView::OnButtonClickBottomTool(engine::Button* sender, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended || !sender) return;
+    const int tag = sender->getTag();
+    chosenPacifier = tag;
+    stopAllEffects();
+    playEffect(kStepDoneSound);
+    flyStarToMouth(tag);
+}
+
+void BabyCareView::flyStarToMouth(int tag) {
+    const Vec2 touchEnd = convertToNodeSpace(pacifierScroll->getTouchEndPosition());
+    engine::ParticleSystem* star = addBurst(this, kStarParticle, touchEnd, kStarZ, "star");
+    engine::log("item tag %d", tag);
+    if (soundGate->getTag() != kDoneTag) {
+        soundGate->setTag(kDoneTag);
+        runAction(engine::seq(engine::delay(kCompletionDelay),
+                              engine::call([this] { completeActivity(); })));
+    }
+    star->runAction(engine::seq(engine::moveTo(kStarFlightSeconds, pacifierOnBaby->getPosition()),
+                                engine::call([this, tag] { BlstPlist(tag); })));
+}
+
+void BabyCareView::BlstPlist(int tag) {
+    (void)tag;
+    stepSparkle(this, pacifierOnBaby->getPosition(), kStarZ);
+    pacifierOnBaby->setVisible(true);
+    pacifierOnBaby->setTexture(
+        engine::formatString(kPacifierInMouthFormat, chosenPacifier - kPacifierPictureBase));
+    const uint32_t voice = engine::sharedRandom().next() % kPraiseVoices + 1;
+    playEffect(engine::formatString(kPraiseVoiceFormat, static_cast<int>(voice)).c_str());
+}
+
+void BabyCareView::completeActivity() {
+    activityDone(BabyCare_setting);
+    addCelebration(this);
+}
+
+// ---- helpers ----
+
+void BabyCareView::sendToolAway() {
+    tools[currentStep]->runAction(engine::moveTo(kToolGoneSeconds, kToolGoneAt));
+}
+
+// The step just finished hands its thumbnail's turn to the next one.
+void BabyCareView::handOverStep(int32_t next) {
+    currentStep = next;
+    markWaiting(thumbOfStep(next - 1));
+    markDue(thumbOfStep(next));
+}
+
+bool BabyCareView::hitBoxMeets(const engine::Node* target) const {
+    return boxesMeet(toolHitBox, target);
+}
+
+}  // namespace game

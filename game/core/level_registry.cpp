@@ -2,6 +2,7 @@
 #include "game/core/level_registry.h"
 
 #include "engine/log.h"
+#include "game/activities/dressup_play_sleep/baby_dressup.h"
 #include "game/activities/dressup_play_sleep/mummy_dressup.h"
 #include "game/activities/mommy/mommy_spa.h"
 #include "game/screens/level_screen.h"
@@ -19,6 +20,7 @@ const ScreenEntry kScreens[] = {
     {"LevelScreen", &LevelScreen::createScene, 0},
     {"MommySpa", &MommySpa::createScene, 1},
     {"MummyDressup", &MummyDressup::createScene, 4},
+    {"BabyDressup", &BabyDressup::createScene, 10},
 };
 // clang-format on
 

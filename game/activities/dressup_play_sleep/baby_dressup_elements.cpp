@@ -10,15 +10,18 @@
 namespace game {
 namespace baby_dressup {
 
+// The category pictures on the left panel, in category order.
+constexpr engine::Vec2 kPictureSpots[kCategoryCount] = {{115, 343}, {114, 216}, {112, 100}};
+
 // clang-format off
 const std::array<CategoryEntry, kCategoryCount> kCategories = {{
-    {.name = "cap", .pictureAt = {115, 343}, .itemImages = "Dressup_CapThumb%d.png",
+    {.name = "cap", .pictureAt = kPictureSpots[0], .itemImages = "Dressup_CapThumb%d.png",
      .wornImages = "Dressup_CapUSE%d.png", .worn = &BabyDressup::wornCap, .target = {535, 464},
      .hiddenUntilWorn = false},
-    {.name = "sunglasses", .pictureAt = {114, 216}, .itemImages = "Dressup_SunGlassesThumb%d.png",
-     .wornImages = "Dressup_SunGlassesUSE%d.png", .worn = &BabyDressup::wornSunglasses,
-     .target = {539, 355}, .hiddenUntilWorn = true},
-    {.name = "clothes", .pictureAt = {112, 100}, .itemImages = "Dressup_ClothThumb%d.png",
+    {.name = "sunglasses", .pictureAt = kPictureSpots[1],
+     .itemImages = "Dressup_SunGlassesThumb%d.png", .wornImages = "Dressup_SunGlassesUSE%d.png",
+     .worn = &BabyDressup::wornSunglasses, .target = {539, 355}, .hiddenUntilWorn = true},
+    {.name = "clothes", .pictureAt = kPictureSpots[2], .itemImages = "Dressup_ClothThumb%d.png",
      .wornImages = "Dressup_ClothUSE%d.png", .worn = &BabyDressup::wornClothes,
      .target = {540, 119}, .hiddenUntilWorn = false},
 }};
@@ -34,9 +37,6 @@ using Row = Element<BabyDressup>;
 using namespace baby_dressup;
 
 constexpr Vec2 kBackdropAt{kCentreX, kCentreY};
-constexpr Vec2 kPictureSpots[kCategoryCount] = {kCategories[0].pictureAt, kCategories[1].pictureAt,
-                                                kCategories[2].pictureAt};
-
 // The rippling copy of the backdrop goes in after the first row.
 constexpr size_t kRowsUnderRipple = 1;
 

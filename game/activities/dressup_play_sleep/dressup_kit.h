@@ -26,7 +26,7 @@ constexpr int kMaxCategories = 4;
 // An item button's tag is 100 x its category + its number.
 constexpr int kTagsPerCategory = 100;
 
-// Trails and bursts fly over everything but the overlay's own layers.
+// Trails and bursts fly above everything on the screen, the overlay included.
 constexpr int kEffectZ = 500;
 constexpr int kLeadTrailTag = 101;
 constexpr double kTrailFlightSeconds = 0.5;

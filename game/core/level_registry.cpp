@@ -6,6 +6,8 @@
 #include "game/activities/baby/baby_care.h"
 #include "game/activities/baby/baby_checkup.h"
 #include "game/activities/baby/baby_food.h"
+#include "game/activities/dressup_play_sleep/baby_dressup.h"
+#include "game/activities/dressup_play_sleep/mummy_dressup.h"
 #include "game/activities/dressup_play_sleep/sleeping_view.h"
 #include "game/activities/mommy/mommy_care.h"
 #include "game/activities/mommy/mommy_checkup.h"
@@ -26,10 +28,12 @@ const ScreenEntry kScreens[] = {
     {"MommySpa", &MommySpa::createScene, 1},
     {"MommyCare", &MommyCare::createScene, 2},
     {"MommyCheckup", &MommyCheckup::createScene, 3},
+    {"MummyDressup", &MummyDressup::createScene, 4},
     {"BabyCareView", &BabyCareView::createScene, 5},
     {"BabyCheckupView", &BabyCheckupView::createScene, 6},
     {"BabyFoodView", &BabyFoodView::createScene, 7},
     {"BabyBathView", &BabyBathView::createScene, 9},
+    {"BabyDressup", &BabyDressup::createScene, 10},
     {"SleepingView", &SleepingView::createScene, 11},
 };
 // clang-format on

@@ -1,0 +1,118 @@
+// What the two dress-ups share: item tags, the sparkle trail that carries an item to the body,
+// the bursts where it lands, the praise voice, the done marks and the rippling backdrop.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "engine/button.h"
+#include "engine/grid_node.h"
+#include "engine/math.h"
+#include "engine/node.h"
+#include "engine/particle_system.h"
+#include "engine/scroll_view.h"
+#include "engine/sprite.h"
+
+namespace game {
+
+class setting_panel;
+
+namespace dressup {
+
+constexpr int kItemsPerCategory = 5;
+constexpr int kMaxCategories = 4;
+// An item button's tag is 100 x its category + its number.
+constexpr int kTagsPerCategory = 100;
+
+// Trails and bursts fly above everything on the screen, the overlay included.
+constexpr int kEffectZ = 500;
+constexpr int kLeadTrailTag = 101;
+constexpr double kTrailFlightSeconds = 0.5;
+inline constexpr const char* kTrailParticle = "star_tails.plist";
+
+constexpr double kListScrollSeconds = 1.0;
+
+inline constexpr const char* kPraiseVoice = "Vocal_S_%d.mp3";
+constexpr int kPraiseVoices = 5;
+
+// The chosen category shows grey in the category list, the others white.
+constexpr engine::Color3B kChosenTint = engine::Color3B::gray();
+constexpr engine::Color3B kOtherTint = engine::Color3B::white();
+
+// What an item tag stands for. Category 0 when the tag is no item of a dress-up with
+// `categories` categories.
+struct ItemChoice {
+    int category = 0;
+    int item = 0;
+    explicit operator bool() const { return category != 0; }
+};
+ItemChoice choiceOf(int tag, int categories);
+constexpr int itemTag(int category, int item) {
+    return kTagsPerCategory * category + item;
+}
+
+// "%d" in `format` replaced by `number`.
+std::string numbered(const char* format, int number);
+
+// Which category has had an item applied; a mark never goes back.
+class DoneMarks {
+  public:
+    explicit DoneMarks(int categories) : categories_(categories) {}
+    void mark(int category);
+    bool isDone(int category) const;
+    bool allDone() const;
+
+  private:
+    int categories_;
+    std::array<bool, kMaxCategories + 1> done_{};
+};
+
+// Marks `category` done; the first time every category is done while `announceMark`'s tag is
+// not `announcedTag`, the tag is set, the overlay's Next starts to pulse, the final sound
+// plays and the full-screen celebration is added. True when it announced.
+bool markDoneAndAnnounce(DoneMarks& marks, int category, engine::Node* announceMark,
+                         int announcedTag, setting_panel* overlay, engine::Node* layer);
+
+// A sparkle trail at `from` (layer space), added at z 500.
+engine::ParticleSystem* addTrail(engine::Node* layer, engine::Vec2 from, const char* name);
+// Flies the trail to `to` in 0.5 s, then calls `arrived` (if any). The trail's own 0.8 s
+// emission outlives the flight, so it is still there when it arrives and removes itself later.
+void flyTrail(engine::ParticleSystem* trail, engine::Vec2 to, std::function<void()> arrived);
+
+// One "blst.plist" burst per position, z 500; each removes itself when finished.
+void addBursts(engine::Node* layer, std::span<const engine::Vec2> at);
+
+// "Vocal_S_%d.mp3" with 1 to 5: the raw random value modulo 5, plus 1.
+void playPraise();
+
+// Shows item `item` on the worn sprite.
+void wear(engine::Sprite* worn, const char* format, int item);
+
+// The rippling copy of a backdrop: a grid node over the window holding the copy at the centre,
+// waving for ever. The grid is named "rippleGrid", the copy "rippleBackdrop".
+struct Ripple {
+    engine::GridNode* grid = nullptr;
+    engine::Sprite* backdrop = nullptr;
+};
+Ripple addRipple(engine::Node* layer, const char* file, int z);
+
+// A vertical list of item buttons: its lower-left corner at `corner` in `parent`, bounce and
+// touch on, no scroll bar, jumped to its bottom.
+engine::ScrollView* addVerticalList(engine::Node* parent, engine::Vec2 corner,
+                                    engine::Size viewSize, int z, const std::string& name);
+
+// An item button (normal image only) in a list, with its tag and touch call-back.
+engine::Button* addListButton(engine::ScrollView* list, const std::string& file,
+                              engine::Vec2 position, int tag, const std::string& name,
+                              engine::ButtonTouchCallback onTouch);
+
+// Where the last touch on the list of `button` ended, in `layer`'s space.
+engine::Vec2 touchEndInLayer(const engine::Node* button, const engine::Node* layer);
+
+// The name of an item button: "itemButtons[<tag>]".
+std::string itemButtonName(int tag);
+
+}  // namespace dressup
+}  // namespace game

@@ -2,6 +2,7 @@
 #include "game/core/level_registry.h"
 
 #include "engine/log.h"
+#include "game/activities/dressup_play_sleep/baby_play_room.h"
 #include "game/activities/mommy/mommy_spa.h"
 #include "game/screens/level_screen.h"
 #include "game/screens/main_screen.h"
@@ -17,6 +18,7 @@ const ScreenEntry kScreens[] = {
     {"MainScreen", &MainScreen::createScene, 0},
     {"LevelScreen", &LevelScreen::createScene, 0},
     {"MommySpa", &MommySpa::createScene, 1},
+    {"BabyPlayRoom", &BabyPlayRoom::createScene, 8},
 };
 // clang-format on
 

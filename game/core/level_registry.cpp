@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "game/activities/dressup_play_sleep/baby_play_room.h"
 #include "game/activities/mommy/mommy_spa.h"
+#include "game/minigames/mini_game2_view.h"
 #include "game/screens/level_screen.h"
 #include "game/screens/main_screen.h"
 #include "game/screens/splash_screen.h"
@@ -19,6 +20,7 @@ const ScreenEntry kScreens[] = {
     {"LevelScreen", &LevelScreen::createScene, 0},
     {"MommySpa", &MommySpa::createScene, 1},
     {"BabyPlayRoom", &BabyPlayRoom::createScene, 8},
+    {"MiniGame2View", &MiniGame2View::createScene, 0},
 };
 // clang-format on
 

@@ -5,6 +5,7 @@
 #include "game/activities/dressup_play_sleep/baby_play_room.h"
 #include "game/activities/mommy/mommy_spa.h"
 #include "game/minigames/mini_game2_view.h"
+#include "game/minigames/mini_game_color.h"
 #include "game/screens/level_screen.h"
 #include "game/screens/main_screen.h"
 #include "game/screens/splash_screen.h"
@@ -21,6 +22,7 @@ const ScreenEntry kScreens[] = {
     {"MommySpa", &MommySpa::createScene, 1},
     {"BabyPlayRoom", &BabyPlayRoom::createScene, 8},
     {"MiniGame2View", &MiniGame2View::createScene, 0},
+    {"MiniGameColor", &MiniGameColor::createScene, 0},
 };
 // clang-format on
 

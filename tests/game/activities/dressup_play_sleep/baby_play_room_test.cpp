@@ -156,6 +156,9 @@ TEST_F(PlayRoomTest, TheOtherDoorWithinTheWaitChangesTheChoice) {
     EXPECT_EQ(room_->chosenMiniGame, play_room::kColourGame);
     EXPECT_EQ(room_->miniGameThumbs[0]->getOpacity(), 254);
     EXPECT_EQ(room_->miniGameThumbs[1]->getOpacity(), 254);
+    harness_.advance(1.0);
+    EXPECT_EQ(runningName(), "MiniGameColor");
+    EXPECT_EQ(Mini_No, 3);
 }
 
 TEST_F(PlayRoomTest, ADoorTappedBeforeNextKeepsTheRoomOnLevelEight) {
@@ -165,7 +168,8 @@ TEST_F(PlayRoomTest, ADoorTappedBeforeNextKeepsTheRoomOnLevelEight) {
     harness_.advance(1.5);
     EXPECT_TRUE(harness_.logged("Next ignored: this screen is already leaving"));
     EXPECT_EQ(CurrentNumber, 8);
-    EXPECT_NE(runningName(), "BabyBathView");
+    EXPECT_EQ(runningName(), "MiniGame2View");
+    EXPECT_EQ(Mini_No, 2);
 }
 
 TEST_F(PlayRoomTest, ADoorTappedBeforeYesKeepsTheRoomFromTheLevelScreen) {
@@ -175,7 +179,8 @@ TEST_F(PlayRoomTest, ADoorTappedBeforeYesKeepsTheRoomFromTheLevelScreen) {
     harness_.keyBack();
     harness_.tap(kYesPoint);
     harness_.advance(1.5);
-    EXPECT_NE(runningName(), "LevelScreen");
+    EXPECT_EQ(runningName(), "MiniGame2View");
+    EXPECT_EQ(Mini_No, 2);
 }
 
 TEST_F(PlayRoomTest, YesBeforeADoorLeavesForTheLevelScreenWithThePlayRoomNumber) {

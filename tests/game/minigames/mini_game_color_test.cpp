@@ -46,9 +46,9 @@ class ColourGameTest : public ActivityTest {
         harness_.touchUp(to);
         harness_.frame();
     }
-    // Every colour in turn, each once the drop has grown back.
+    // Every colour still asked for, each once the drop has grown back.
     void solve() {
-        for (int r = 1; r <= colours::kColourCount; ++r) {
+        while (game_->turn < colours::kFinishedTurn) {
             dropAt(bottleAt(asked()));
             harness_.advance(0.35);
         }

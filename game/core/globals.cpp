@@ -3,6 +3,7 @@
 
 #include "engine/log.h"
 #include "engine/store.h"
+#include "game/minigames/mini_game_common.h"
 
 engine::Size SCREEN_SIZE{0, 0};
 float mrXscale = 1.0f;
@@ -37,6 +38,7 @@ void resetGlobals() {
     CurrentNumber = Islevel = Mini_No = 0;
     for (uint8_t& flag : MiniGame) flag = 0;
     ISstory = 0;
+    resetMiniGameRandom();
 }
 
 }  // namespace game

@@ -7,11 +7,14 @@
 #include "game/activities/baby/baby_checkup.h"
 #include "game/activities/baby/baby_food.h"
 #include "game/activities/dressup_play_sleep/baby_dressup.h"
+#include "game/activities/dressup_play_sleep/baby_play_room.h"
 #include "game/activities/dressup_play_sleep/mummy_dressup.h"
 #include "game/activities/dressup_play_sleep/sleeping_view.h"
 #include "game/activities/mommy/mommy_care.h"
 #include "game/activities/mommy/mommy_checkup.h"
 #include "game/activities/mommy/mommy_spa.h"
+#include "game/minigames/mini_game2_view.h"
+#include "game/minigames/mini_game_color.h"
 #include "game/screens/level_screen.h"
 #include "game/screens/main_screen.h"
 #include "game/screens/splash_screen.h"
@@ -32,6 +35,9 @@ const ScreenEntry kScreens[] = {
     {"BabyCareView", &BabyCareView::createScene, 5},
     {"BabyCheckupView", &BabyCheckupView::createScene, 6},
     {"BabyFoodView", &BabyFoodView::createScene, 7},
+    {"BabyPlayRoom", &BabyPlayRoom::createScene, 8},
+    {"MiniGame2View", &MiniGame2View::createScene, 0},
+    {"MiniGameColor", &MiniGameColor::createScene, 0},
     {"BabyBathView", &BabyBathView::createScene, 9},
     {"BabyDressup", &BabyDressup::createScene, 10},
     {"SleepingView", &SleepingView::createScene, 11},

@@ -301,6 +301,16 @@ void setting_panel::GotoBack() {
     }
 }
 
+bool setting_panel::claimExit() {
+    if (leaving_ || isLeaving()) return false;
+    leaving_ = true;
+    return true;
+}
+
+void setting_panel::releaseExit() {
+    leaving_ = false;
+}
+
 void setting_panel::OpenSetting_Pannal() {
     nextItem->runAction(
         engine::repeat(engine::seq(engine::scaleTo(kNextPulseHalfSeconds, kNextPulseLowScale),

@@ -52,6 +52,12 @@ class setting_panel : public engine::Layer {
     // Yes (tag 101) and No (tag 102); run for every touch event the buttons report.
     void ExitLayer(engine::Button* sender, engine::TouchEventType type);
     void GotoBack();
+    // A screen that leaves on a timer of its own (the play room's doors) takes the one exit
+    // when the timer starts: from then on Next, Yes and the level screen's home are refused.
+    // False when the screen is already leaving. releaseExit gives the exit back when the
+    // screen's own way out led nowhere.
+    bool claimExit();
+    void releaseExit();
 
     // --- parental gate on gateHost ---
     void LCREATE_CHECK(engine::Node* host);

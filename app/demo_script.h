@@ -1,16 +1,13 @@
-// The built-in demo: a tour of the game, played by `tovani --headless --demo` and where there is no
-// display.
+// The built-in demo: the whole game from launch to bedtime, played by `tovani --headless --demo`
+// and where there is no display. Its text is tests/app/scripts/whole_game.txt, built into the
+// program.
 #pragma once
 
-#include <span>
 #include <string>
-#include <string_view>
 
 namespace app {
 
-// One line of the driver's script language per entry, in order.
-std::span<const std::string_view> demoScriptLines();
-// The same lines as one script text.
+// The whole-game script's text.
 std::string demoScript();
 
 // Where the demo's screenshots go unless --shots says otherwise.

@@ -82,7 +82,7 @@ TEST(DirectStart, ALevelOrScreenNotInTheGameExitsWithTwoAndRunsNothing) {
         EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
         EXPECT_NE(message.find(c.listing), std::string::npos) << message;
         EXPECT_FALSE(fs::exists(events)) << "nothing was run";
-        EXPECT_FALSE(fs::exists(dir.path / "01_splash_start.png"));
+        EXPECT_FALSE(fs::exists(dir.path / "00_splash.png"));
     }
 }
 

@@ -36,7 +36,7 @@ constexpr FrameSize kFrameSizes[] = {{1136, 640}, {2340, 1080}};
 
 // A settled screen has finished its entrance; an activity has been played for a while first.
 constexpr double kSettleSeconds = 2.5;
-constexpr double kStoryWaitSeconds = 3.0;   // the longest an activity takes to show its card
+constexpr double kStoryWaitSeconds = 3.0;     // the longest an activity takes to show its card
 constexpr double kStoryInPlaceSeconds = 1.5;  // the card slides in for 1.2 s
 constexpr double kPlaySeconds = 3.0;
 constexpr double kCelebrationFillSeconds = 1.0;
@@ -145,7 +145,8 @@ void screenFrame(benchmark::State& state, const game::ScreenEntry& entry, FrameS
         return v[v.size() / 2];
     };
     state.counters["median_ms"] = median(frames);
-    state.counters["worst_ms"] = frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end());
+    state.counters["worst_ms"] =
+        frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end());
     state.counters["update_ms"] = median(updates);
     state.counters["draw_ms"] = median(draws);
     state.counters["still_there"] = screenIsRunning(entry.className) ? 1 : 0;
@@ -193,11 +194,9 @@ void registerCases() {
     for (const game::ScreenEntry& entry : game::screenTable()) {
         for (const FrameSize size : kFrameSizes) {
             const std::string name = std::string("ScreenFrame/") + entry.className + "/" +
-                                     std::to_string(size.width) + "x" +
-                                     std::to_string(size.height);
-            benchmark::RegisterBenchmark(name.c_str(), [&entry, size](benchmark::State& s) {
-                screenFrame(s, entry, size);
-            })
+                                     std::to_string(size.width) + "x" + std::to_string(size.height);
+            benchmark::RegisterBenchmark(
+                name.c_str(), [&entry, size](benchmark::State& s) { screenFrame(s, entry, size); })
                 ->Iterations(kMeasuredFrames)
                 ->Unit(benchmark::kMillisecond);
         }
@@ -206,9 +205,8 @@ void registerCases() {
         for (const bool cold : {true, false}) {
             const std::string name =
                 std::string("SceneSwitch/") + entry.className + (cold ? "/cold" : "/warm");
-            benchmark::RegisterBenchmark(name.c_str(), [&entry, cold](benchmark::State& s) {
-                sceneSwitch(s, entry, cold);
-            })
+            benchmark::RegisterBenchmark(
+                name.c_str(), [&entry, cold](benchmark::State& s) { sceneSwitch(s, entry, cold); })
                 ->Iterations(kSwitchesMeasured)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);

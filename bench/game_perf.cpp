@@ -169,8 +169,8 @@ int scriptMode(const std::vector<std::string>& args) {
         simulated += run.simulated;
         wall += run.wall;
         std::printf("script=%s draw=%d sim_s=%.1f wall_s=%.3f ratio=%.0f\n",
-                    baseName(script->path).c_str(), settings.drawEveryFrame ? 1 : 0,
-                    run.simulated, run.wall, run.simulated / run.wall);
+                    baseName(script->path).c_str(), settings.drawEveryFrame ? 1 : 0, run.simulated,
+                    run.wall, run.simulated / run.wall);
     }
     std::printf("total draw=%d sim_s=%.1f wall_s=%.3f ratio=%.0f peak_rss_mb=%.1f\n",
                 settings.drawEveryFrame ? 1 : 0, simulated, wall, simulated / wall,

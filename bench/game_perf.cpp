@@ -168,7 +168,7 @@ int scriptMode(const std::vector<std::string>& args) {
         if (!run.ok) return 1;
         simulated += run.simulated;
         wall += run.wall;
-        std::printf("script=%s draw=%d sim_s=%.1f wall_s=%.3f ratio=%.0f\n",
+        std::printf("script=%s draw=%d sim_s=%.1f wall_s=%.3f ratio=%.1f\n",
                     baseName(script->path).c_str(), settings.drawEveryFrame ? 1 : 0, run.simulated,
                     run.wall, run.simulated / run.wall);
     }

@@ -14,8 +14,10 @@ STARTUP_TARGET_MS = 50.0
 
 
 def fields(line):
+    """A result line: its kind (the first word, or the first word's key) and its key=value pairs."""
     words = line.split()
-    return words[0], dict(w.split("=", 1) for w in words[1:] if "=" in w)
+    values = dict(w.split("=", 1) for w in words if "=" in w)
+    return words[0].split("=", 1)[0], values
 
 
 def verdict(ok):
@@ -28,7 +30,6 @@ def row(name, measured, target, ok):
 
 def main():
     out = Path(sys.argv[1])
-    machine = dict(fields("m " + line)[1] for line in (out / "machine.txt").read_text().splitlines())
     for line in (out / "machine.txt").read_text().splitlines():
         print(line)
     print()
@@ -70,7 +71,7 @@ def main():
         target = DRAWN_TARGET if drawn else HEADLESS_TARGET
         totals.setdefault(draw, []).append(best)
         label = f"Headless/{script}" + ("/drawn-1136x640" if drawn else "")
-        row(label, f"{best:.0f}x real time (best of {len(ratios)})", f">= {target:g}x", best >= target)
+        row(label, f"{best:.1f}x real time (best of {len(ratios)})", f">= {target:g}x", best >= target)
     if peaks:
         row("Memory/peak RSS over the scripted runs", f"{max(peaks):.1f} MB", f"<= {MEMORY_TARGET_MB:g} MB",
             max(peaks) <= MEMORY_TARGET_MB)
@@ -98,7 +99,6 @@ def main():
     for b in engine:
         if b.get("aggregate_name") == "median":
             row(b["run_name"] + " (median of 5)", f"{b['real_time']:.1f} {b['time_unit']} per frame", "", None)
-    del machine
 
 
 if __name__ == "__main__":

@@ -42,8 +42,8 @@ engine::Scene* BabyBathView::createScene() {
 }
 
 bool BabyBathView::init() {
-    hint_.set(addHintLayer(this, kHintZ));
-    overlay_.set(addStoryOverlay(this, kOverlayZ));
+    hint_.set(addHintLayer(this, kActivityHintZ));
+    overlay_.set(addStoryOverlay(this, kActivityOverlayZ));
     buildElements();
     return true;
 }

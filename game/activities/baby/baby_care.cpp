@@ -24,9 +24,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kHintZ = 50;
-constexpr int kOverlayZ = 50;
-
 void playEffect(const char* file) {
     engine::audio().playEffect(file);
 }
@@ -45,8 +42,8 @@ engine::Scene* BabyCareView::createScene() {
 }
 
 bool BabyCareView::init() {
-    hint_.set(addHintLayer(this, kHintZ));
-    overlay_.set(addStoryOverlay(this, kOverlayZ));
+    hint_.set(addHintLayer(this, kActivityHintZ));
+    overlay_.set(addStoryOverlay(this, kActivityOverlayZ));
     buildElements();
     return true;
 }

@@ -22,8 +22,6 @@ constexpr Vec2 kBackdropAt{kCentreX, kCentreY};
 constexpr Vec2 kBubblesAt{kCentreX, 0};
 inline constexpr const char* kBackdrop = "BabyC_BG.png";
 inline constexpr const char* kPanel = "Main_Penal.png";
-// The baby care's hidden hit box and targets use the selected picture, which sets their reach.
-inline constexpr const char* kHitBox = "CloseSelected.png";
 
 constexpr int kPanelZ = 2;
 constexpr int kHitBoxZ = 100;
@@ -80,9 +78,9 @@ const Row kBabyCareElements[] = {
      .keep = keep<&BabyCareView::lotionPatch>},
     {.name = "lotionDrops", .file = "BabyC_LotionDrop.png", .positions = kLotionDropPositions,
      .opacity = 0, .keep = keep<&BabyCareView::lotionDrops>},
-    {.name = "toolHitBox", .file = kHitBox, .position = {-1254, -7854}, .z = kHitBoxZ,
+    {.name = "toolHitBox", .file = kSelectedHitBoxImage, .position = {-1254, -7854}, .z = kHitBoxZ,
      .visible = false, .offscreen = true, .keep = keep<&BabyCareView::toolHitBox>},
-    {.name = "powderPoints", .file = kHitBox, .positions = kPowderPointPositions,
+    {.name = "powderPoints", .file = kSelectedHitBoxImage, .positions = kPowderPointPositions,
      .z = kBeneathBackdropZ, .keep = keep<&BabyCareView::powderPoints>},
     {.name = "bottomPanel", .file = kPanel, .position = {16462, 221}, .offscreen = true,
      .keep = keep<&BabyCareView::bottomPanel>},
@@ -198,10 +196,11 @@ void BabyCareView::addWaveGrid() {
 
 // Every cycle waits the same time, drawn once.
 void BabyCareView::startBlinking() {
-    const double open = kEyesOpenMin + kEyesOpenSpread * engine::sharedRandom().next() /
-                                           (static_cast<double>(kForever) + 1.0);
+    const double open = kBabyEyesOpenMinSeconds + kBabyEyesOpenSpreadSeconds *
+                                                      engine::sharedRandom().next() /
+                                                      (static_cast<double>(kForever) + 1.0);
     eyesClosed->runAction(
-        engine::repeat(engine::seq(engine::delay(kEyesShutSeconds), engine::hide(),
+        engine::repeat(engine::seq(engine::delay(kBabyEyesShutSeconds), engine::hide(),
                                    engine::delay(open), engine::show()),
                        kForever));
 }

@@ -26,7 +26,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kOverlayZ = 50;
 constexpr int kHeldTabletZ = 1;
 
 void playEffect(const char* file) {
@@ -67,7 +66,7 @@ engine::Scene* BabyCheckupView::createScene() {
 }
 
 bool BabyCheckupView::init() {
-    overlay_.set(addStoryOverlay(this, kOverlayZ));
+    overlay_.set(addStoryOverlay(this, kActivityOverlayZ));
     buildElements();
     return true;
 }
@@ -101,9 +100,9 @@ void BabyCheckupView::chooseThumbnail(int k) {
     chosen->stopAllActions();
     activeTool = k;
     playEffect(kItemBackSound);
-    chosen->runAction(
-        engine::seq(engine::scaleTo(baby_checkup::kThumbPressSeconds, baby_checkup::kThumbPressScale),
-                    engine::scaleTo(baby_checkup::kThumbPressSeconds, 1.0f)));
+    chosen->runAction(engine::seq(
+        engine::scaleTo(baby_checkup::kThumbPressSeconds, baby_checkup::kThumbPressScale),
+        engine::scaleTo(baby_checkup::kThumbPressSeconds, 1.0f)));
     bringInTool(k);
 }
 
@@ -178,7 +177,7 @@ void BabyCheckupView::wipeNose() {
     toolHitBox->setPosition(touchPoint);
     towel->setPosition(touchPoint);
     if (!hitBoxMeets(runningNose)) return;
-    SoundGate(soundGate).playIfIdle(baby_checkup::kTowelSound, baby_checkup::kTowelSoundSeconds);
+    SoundGate(soundGate).playIfIdle(kTowelSound, kTowelSoundSeconds);
     if (runningNose->getOpacity() == 0) return;
     runningNose->setOpacity(runningNose->getOpacity() - baby_checkup::kNoseWipeStep);
     lowerFaceRing->setVisible(false);
@@ -195,7 +194,8 @@ void BabyCheckupView::wipeNose() {
 void BabyCheckupView::connectCable() {
     if (touchPoint.x >= baby_checkup::kCableFollowsFromX) cable->setPosition(touchPoint);
     toolHitBox->setPosition(touchPoint + baby_checkup::kCableHitBoxOffset);
-    if (!boxContainsPosition(toolHitBox, chestRing) || toolHitBox->getTag() == baby_checkup::kUsedTag) {
+    if (!boxContainsPosition(toolHitBox, chestRing) ||
+        toolHitBox->getTag() == baby_checkup::kUsedTag) {
         return;
     }
     heartRateTaken();
@@ -229,7 +229,7 @@ void BabyCheckupView::wipeSweat() {
     toolHitBox->setPosition(touchPoint);
     for (engine::Sprite* drop : sweatDrops) {
         if (hitBoxMeets(drop)) {
-            SoundGate(soundGate).playIfIdle(baby_checkup::kTowelSound, baby_checkup::kTowelSoundSeconds);
+            SoundGate(soundGate).playIfIdle(kTowelSound, kTowelSoundSeconds);
         }
     }
     for (engine::Sprite* drop : sweatDrops) {
@@ -257,7 +257,7 @@ void BabyCheckupView::giveSyrup() {
     spoon->setPosition(touchPoint + baby_checkup::kSpoonOffset);
     toolHitBox->setPosition(touchPoint + baby_checkup::kSpoonHitBoxOffset);
     if (!boxContainsPosition(toolHitBox, lowerFaceRing)) return;
-    SoundGate(soundGate).playIfIdle(baby_checkup::kDrinkSound, baby_checkup::kDrinkSoundSeconds);
+    SoundGate(soundGate).playIfIdle(kDrinkSound, baby_checkup::kDrinkSoundSeconds);
     syrupGiven();
 }
 
@@ -273,13 +273,14 @@ void BabyCheckupView::heartRateTaken() {
     cable->runAction(engine::seq(
         engine::moveTo(baby_checkup::kToolSettleSeconds, baby_checkup::kCableOnChestAt),
         engine::delay(baby_checkup::kHeartReadSeconds), engine::place(baby_checkup::kCableAwayAt)));
-    heartTrace->runAction(
-        engine::seq(engine::moveBy(baby_checkup::kHeartTraceSeconds, baby_checkup::kHeartTraceScroll),
-                    engine::delay(baby_checkup::kHeartTraceRestSeconds)));
-    monitorLayer->runAction(engine::seq(
-        engine::delay(baby_checkup::kHeartReadSeconds), engine::scaleTo(0, 0.0f),
-        engine::place(baby_checkup::kMonitorAwayAt),
-        engine::call([this] { stepSparkle(this, baby_checkup::kHeartBurstAt, baby_checkup::kBurstZ); })));
+    heartTrace->runAction(engine::seq(
+        engine::moveBy(baby_checkup::kHeartTraceSeconds, baby_checkup::kHeartTraceScroll),
+        engine::delay(baby_checkup::kHeartTraceRestSeconds)));
+    monitorLayer->runAction(
+        engine::seq(engine::delay(baby_checkup::kHeartReadSeconds), engine::scaleTo(0, 0.0f),
+                    engine::place(baby_checkup::kMonitorAwayAt), engine::call([this] {
+                        stepSparkle(this, baby_checkup::kHeartBurstAt, baby_checkup::kBurstZ);
+                    })));
     toolHitBox->setPosition(baby_checkup::kHitBoxAfterHeartAt);
     nextToolAfter(baby_checkup::kAfterHeartNextToolSeconds);
 }
@@ -289,21 +290,23 @@ void BabyCheckupView::temperatureTaken() {
     playEffect(baby_checkup::kThermometerSound);
     foreheadRing->setVisible(false);
     thermometer->setTag(baby_checkup::kUsedTag);
-    thermometer->runAction(
-        engine::seq(engine::moveTo(baby_checkup::kToolSettleSeconds, baby_checkup::kThermometerReadAt),
-                    engine::delay(baby_checkup::kThermometerReadSeconds),
-                    engine::moveTo(baby_checkup::kToolSettleSeconds, baby_checkup::kThermometerAwayAt)));
+    thermometer->runAction(engine::seq(
+        engine::moveTo(baby_checkup::kToolSettleSeconds, baby_checkup::kThermometerReadAt),
+        engine::delay(baby_checkup::kThermometerReadSeconds),
+        engine::moveTo(baby_checkup::kToolSettleSeconds, baby_checkup::kThermometerAwayAt)));
     showFace(baby_checkup::kFaceUneasy);
     // The read-out flickers through random values, drawn as the animation is made.
     std::vector<std::string> frames;
     for (int i = 0; i < baby_checkup::kReadingFrames; ++i) {
-        const uint32_t picture = (engine::sharedRandom().next() & baby_checkup::kReadingPictureMask) + 1;
+        const uint32_t picture =
+            (engine::sharedRandom().next() & baby_checkup::kReadingPictureMask) + 1;
         frames.push_back(engine::formatString(baby_checkup::kReadingPicture, picture));
     }
-    thermometerReading->runAction(engine::seq(
-        engine::animate(std::move(frames), baby_checkup::kReadingFrameSeconds), engine::call([this] {
-            stepSparkle(this, baby_checkup::kTemperatureBurstAt, baby_checkup::kBurstZ);
-        })));
+    thermometerReading->runAction(
+        engine::seq(engine::animate(std::move(frames), baby_checkup::kReadingFrameSeconds),
+                    engine::call([this] {
+                        stepSparkle(this, baby_checkup::kTemperatureBurstAt, baby_checkup::kBurstZ);
+                    })));
     nextToolAfter(baby_checkup::kAfterTemperatureNextToolSeconds);
     turnPageAfter(1, baby_checkup::kPageTurnDelaySeconds);
     draggedTool = 0;
@@ -337,16 +340,16 @@ void BabyCheckupView::tabletGiven() {
     tablet(1)->setTag(baby_checkup::kTabletGivenTag);
     engine::Sprite* given = tablet(chosenTablet);
     given->setPosition(mouthPoint->getPosition());
-    given->runAction(engine::seq(engine::delay(baby_checkup::kTabletSwallowDelaySeconds),
-                                 engine::scaleTo(baby_checkup::kTabletSwallowSeconds, 0.0f),
-                                 engine::delay(baby_checkup::kTabletsStaySeconds), engine::call([this] {
-                                     for (engine::Sprite* each : tablets) {
-                                         each->runAction(
-                                             engine::moveTo(baby_checkup::kTabletsLeaveSeconds,
-                                                            baby_checkup::kTabletsAwayAt));
-                                     }
-                                     stepSparkle(this, baby_checkup::kTabletBurstAt, baby_checkup::kBurstZ);
-                                 })));
+    given->runAction(
+        engine::seq(engine::delay(baby_checkup::kTabletSwallowDelaySeconds),
+                    engine::scaleTo(baby_checkup::kTabletSwallowSeconds, 0.0f),
+                    engine::delay(baby_checkup::kTabletsStaySeconds), engine::call([this] {
+                        for (engine::Sprite* each : tablets) {
+                            each->runAction(engine::moveTo(baby_checkup::kTabletsLeaveSeconds,
+                                                           baby_checkup::kTabletsAwayAt));
+                        }
+                        stepSparkle(this, baby_checkup::kTabletBurstAt, baby_checkup::kBurstZ);
+                    })));
     nextToolAfter(baby_checkup::kAfterTabletNextToolSeconds);
     turnPageAfter(2, baby_checkup::kPageTurnDelaySeconds);
     draggedTool = 0;
@@ -365,9 +368,9 @@ void BabyCheckupView::syrupGiven() {
                     engine::moveTo(baby_checkup::kSpoonLeavesSeconds, baby_checkup::kSpoonAwayAt),
                     engine::call([this] { celebrate(); })));
     for (engine::Sprite* prop : {tray, syrupBottle}) {
-        prop->runAction(
-            engine::seq(engine::delay(baby_checkup::kPropsStaySeconds),
-                        engine::moveTo(baby_checkup::kPropsLeaveSeconds, baby_checkup::kTrayAwayAt)));
+        prop->runAction(engine::seq(
+            engine::delay(baby_checkup::kPropsStaySeconds),
+            engine::moveTo(baby_checkup::kPropsLeaveSeconds, baby_checkup::kTrayAwayAt)));
     }
     spoonSyrup->runAction(engine::seq(engine::delay(baby_checkup::kSyrupGoesDelaySeconds),
                                       engine::scaleTo(baby_checkup::kSyrupGoesSeconds, 0.0f)));

@@ -20,9 +20,6 @@ namespace game {
 
 namespace {
 
-constexpr int kOverlayZ = 50;
-constexpr int kHintZ = 50;
-
 void playEffect(const char* file) {
     engine::audio().playEffect(file);
 }
@@ -44,8 +41,8 @@ engine::Scene* BabyFoodView::createScene() {
 }
 
 bool BabyFoodView::init() {
-    overlay_.set(addStoryOverlay(this, kOverlayZ));
-    hint_.set(addHintLayer(this, kHintZ));
+    overlay_.set(addStoryOverlay(this, kActivityOverlayZ));
+    hint_.set(addHintLayer(this, kActivityHintZ));
     buildElements();
     return true;
 }
@@ -195,7 +192,7 @@ void BabyFoodView::eat() {
 
 void BabyFoodView::drink() {
     stopAllEffects();
-    playEffect(food::kDrinkSound);
+    playEffect(kDrinkSound);
     glass->setTag(food::kGlassDrunkTag);
     servedFood->runAction(
         engine::seq(engine::delay(food::kFoodParkDelaySeconds), engine::place(food::kFoodWaitsAt)));

@@ -51,7 +51,7 @@ const Row kFoodElements[] = {
      .keep = keep<&BabyFoodView::plate>},
     {.name = "servedFood", .file = "Food_ThumbSidePanel_1.png", .position = food::kPlateAt,
      .z = 2, .scaleX = 0, .scaleY = 0, .keep = keep<&BabyFoodView::servedFood>},
-    {.name = "mouthPoint", .file = "CloseSelected.png", .position = {555, 288},
+    {.name = "mouthPoint", .file = kSelectedHitBoxImage, .position = {555, 288},
      .visible = false, .keep = keep<&BabyFoodView::mouthPoint>},
     // The last row is built after the list, so the glass is drawn over it.
     {.name = "glass", .file = "GlassBack.png", .position = food::kGlassAt, .scaleX = 0,
@@ -101,10 +101,10 @@ void BabyFoodView::buildElements() {
 // Every blink waits the same d, drawn once for the screen from a raw 32-bit value.
 void BabyFoodView::startBlinking() {
     constexpr double kRawValues = 4294967296.0;
-    const double open =
-        food::kBlinkOpenMin + food::kBlinkOpenSpread * engine::sharedRandom().next() / kRawValues;
+    const double open = kBabyEyesOpenMinSeconds +
+                        kBabyEyesOpenSpreadSeconds * engine::sharedRandom().next() / kRawValues;
     eyesClosed->runAction(
-        engine::repeat(engine::seq(engine::delay(food::kBlinkShutSeconds), engine::hide(),
+        engine::repeat(engine::seq(engine::delay(kBabyEyesShutSeconds), engine::hide(),
                                    engine::delay(open), engine::show()),
                        kForever));
 }

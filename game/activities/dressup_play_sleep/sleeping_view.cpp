@@ -40,7 +40,7 @@ bool SleepingView::init() {
     overlay_.set(addStoryOverlay(this, kOverlayZ));
     // There is no level after bedtime.
     Sleeping_setting->nextMenu->setVisible(false);
-    hint_.set(addHintLayer(this, kHintZ));
+    hint_.set(addHintLayer(this, kActivityHintZ));
     buildElements();
     showTapHint(kBedHint);
     return true;

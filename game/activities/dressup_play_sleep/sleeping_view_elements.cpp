@@ -71,9 +71,10 @@ void SleepingView::buildElements() {
 
 // The eyes close for a moment every 2 to 4 s; the pause is drawn once for the whole stay.
 void SleepingView::startBlinking() {
-    const double open = kEyesOpenMin + kEyesOpenSpread * engine::sharedRandom().uniformReal(0, 1);
+    const double open = kBabyEyesOpenMinSeconds +
+                        kBabyEyesOpenSpreadSeconds * engine::sharedRandom().uniformReal(0, 1);
     closedEyes->runAction(
-        engine::repeat(engine::seq(engine::delay(kEyesClosedSeconds), engine::hide(),
+        engine::repeat(engine::seq(engine::delay(kBabyEyesShutSeconds), engine::hide(),
                                    engine::delay(open), engine::show()),
                        kForever));
 }

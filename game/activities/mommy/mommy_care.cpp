@@ -26,7 +26,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kOverlayZ = 50;
 constexpr int kHintZ = 40;
 constexpr int kSparkleZ = 20;
 
@@ -58,7 +57,7 @@ engine::Scene* MommyCare::createScene() {
 }
 
 bool MommyCare::init() {
-    overlay_.set(addStoryOverlay(this, kOverlayZ));
+    overlay_.set(addStoryOverlay(this, kActivityOverlayZ));
     hint_.set(addHintLayer(this, kHintZ));
     buildElements();
     return true;
@@ -67,9 +66,9 @@ bool MommyCare::init() {
 void MommyCare::EyeBlinking() {
     eyesClosed->stopAllActions();
     eyesClosed->setVisible(false);
-    const int wait = engine::sharedRandom().uniformInt(care::kBlinkWaitMin, care::kBlinkWaitMax);
+    const int wait = engine::sharedRandom().uniformInt(kMotherBlinkWaitMin, kMotherBlinkWaitMax);
     eyesClosed->runAction(engine::repeatForever(
-        engine::seq(engine::delay(wait), engine::blink(care::kBlinkSeconds, 1))));
+        engine::seq(engine::delay(wait), engine::blink(kMotherBlinkSeconds, 1))));
 }
 
 // ---- touch began: open a category, pick an item ----
@@ -257,7 +256,7 @@ void MommyCare::rubWithTowel() {
     towel->setPosition(touchPoint);
     strawProbe->setPosition(touchPoint);
     if (!reachesMouth(strawProbe)) return;
-    SoundGate(soundGate).playIfIdle(care::kTowelSound, care::kTowelSoundSeconds);
+    SoundGate(soundGate).playIfIdle(kTowelSound, kTowelSoundSeconds);
     hint_->HideHand();
     ++rubCount;
     faceDirt->setOpacity(faceDirt->getOpacity() - care::kRubClean);
@@ -278,7 +277,7 @@ void MommyCare::swallowTablet(int i) {
 
 void MommyCare::drinkJuice(int i) {
     stopAllEffects();
-    playEffect(care::kDrinkSound);
+    playEffect(kDrinkSound);
     scheduleOnce("EndPartical", care::kJuiceSparkleSeconds, &MommyCare::EndPartical);
     juiceThumbs[0]->setTag(care::kGoalMetTag);
     glasses[i]->setPosition(care::kGlassAtLips);

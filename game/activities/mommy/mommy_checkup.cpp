@@ -21,9 +21,6 @@ using checkup::Tool;
 
 namespace {
 
-constexpr int kOverlayZ = 50;
-constexpr int kHintZ = 50;
-
 // A tool brought in pulses from the start, without the first wait of the spa's icons.
 engine::ActionPtr pulse() {
     return engine::repeat(engine::seq(engine::scaleTo(kPulseHalfSeconds, kPulseLowScale),
@@ -38,8 +35,8 @@ engine::Scene* MommyCheckup::createScene() {
 }
 
 bool MommyCheckup::init() {
-    overlay_.set(addStoryOverlay(this, kOverlayZ));
-    hint_.set(addHintLayer(this, kHintZ));
+    overlay_.set(addStoryOverlay(this, kActivityOverlayZ));
+    hint_.set(addHintLayer(this, kActivityHintZ));
     buildElements();
     return true;
 }
@@ -55,10 +52,9 @@ void MommyCheckup::EndPartical() {
 void MommyCheckup::EyeBlinking() {
     eyesClosed->stopAllActions();
     eyesClosed->setVisible(false);
-    const int wait =
-        engine::sharedRandom().uniformInt(checkup::kBlinkWaitMin, checkup::kBlinkWaitMax);
+    const int wait = engine::sharedRandom().uniformInt(kMotherBlinkWaitMin, kMotherBlinkWaitMax);
     eyesClosed->runAction(engine::repeatForever(
-        engine::seq(engine::delay(wait), engine::blink(checkup::kBlinkSeconds, 1))));
+        engine::seq(engine::delay(wait), engine::blink(kMotherBlinkSeconds, 1))));
 }
 
 // ---- the tool list ----

@@ -21,7 +21,6 @@ using spa::Tool;
 
 namespace {
 
-constexpr int kOverlayZ = 50;
 constexpr int kHintZ = 10;
 constexpr int kPlacedTag = 1;
 
@@ -45,7 +44,7 @@ engine::Scene* MommySpa::createScene() {
 }
 
 bool MommySpa::init() {
-    overlay_.set(addStoryOverlay(this, kOverlayZ));
+    overlay_.set(addStoryOverlay(this, kActivityOverlayZ));
     hint_.set(addHintLayer(this, kHintZ));
     buildElements();
     return true;
@@ -62,9 +61,9 @@ void MommySpa::onExit() {
 void MommySpa::EyeBlinking() {
     eyesClosed->stopAllActions();
     eyesClosed->setVisible(false);
-    const int wait = engine::sharedRandom().uniformInt(spa::kBlinkWaitMin, spa::kBlinkWaitMax);
+    const int wait = engine::sharedRandom().uniformInt(kMotherBlinkWaitMin, kMotherBlinkWaitMax);
     eyesClosed->runAction(engine::repeatForever(
-        engine::seq(engine::delay(wait), engine::blink(spa::kBlinkSeconds, 1))));
+        engine::seq(engine::delay(wait), engine::blink(kMotherBlinkSeconds, 1))));
 }
 
 void MommySpa::EyeClose() {

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "game/activities/baby/baby_bath.h"
+#include "game/core/blink.h"
 #include "game/core/element_table.h"
 #include "game/core/hand_indication.h"
 #include "game/core/shared.h"
@@ -188,12 +189,8 @@ void BabyBathView::buildSidePanel() {
 
 // The eyes close for a moment every 2 to 4 s; the pause is drawn once for the whole bath.
 void BabyBathView::startBlinking() {
-    const double open = kBabyEyesOpenMinSeconds +
-                        kBabyEyesOpenSpreadSeconds * engine::sharedRandom().uniformReal(0, 1);
-    eyesClosed->runAction(
-        engine::repeat(engine::seq(engine::delay(kBabyEyesShutSeconds), engine::hide(),
-                                   engine::delay(open), engine::show()),
-                       kForever));
+    const double open = babyEyesOpenSeconds(engine::sharedRandom().uniformReal(0, 1));
+    startBlinkCycle(eyesClosed, kBabyEyesShutSeconds, open);
 }
 
 // Each drop swells and vanishes at its own pace; its opacity says whether it shows.

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/action.h"
-#include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "game/core/effects.h"
 #include "game/core/feedback.h"
 #include "game/core/hand_indication.h"
 #include "game/core/progress.h"
@@ -23,13 +23,6 @@ using namespace baby_care;
 using engine::Vec2;
 
 namespace {
-
-void playEffect(const char* file) {
-    engine::audio().playEffect(file);
-}
-void stopAllEffects() {
-    engine::audio().stopAllEffects();
-}
 
 bool runsNoAction(const engine::Node* node) {
     return node->getNumberOfRunningActions() == 0;

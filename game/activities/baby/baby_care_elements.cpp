@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "game/activities/baby/baby_care.h"
+#include "game/core/blink.h"
 #include "game/core/element_table.h"
 #include "game/core/shared.h"
 #include "game/core/sprite_helpers.h"
@@ -196,13 +197,9 @@ void BabyCareView::addWaveGrid() {
 
 // Every cycle waits the same time, drawn once.
 void BabyCareView::startBlinking() {
-    const double open = kBabyEyesOpenMinSeconds + kBabyEyesOpenSpreadSeconds *
-                                                      engine::sharedRandom().next() /
-                                                      (static_cast<double>(kForever) + 1.0);
-    eyesClosed->runAction(
-        engine::repeat(engine::seq(engine::delay(kBabyEyesShutSeconds), engine::hide(),
-                                   engine::delay(open), engine::show()),
-                       kForever));
+    const double open =
+        babyEyesOpenSeconds(engine::sharedRandom().next() / (static_cast<double>(kForever) + 1.0));
+    startBlinkCycle(eyesClosed, kBabyEyesShutSeconds, open);
 }
 
 // The stream is stopped until the powder touches the baby, then restarted for each burst, so

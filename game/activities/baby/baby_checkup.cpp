@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/action.h"
-#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "game/core/effects.h"
 #include "game/core/feedback.h"
 #include "game/core/globals.h"
 #include "game/core/progress.h"
@@ -27,20 +27,6 @@ using engine::Vec2;
 namespace {
 
 constexpr int kHeldTabletZ = 1;
-
-void playEffect(const char* file) {
-    engine::audio().playEffect(file);
-}
-void stopAllEffects() {
-    engine::audio().stopAllEffects();
-}
-
-// The pulse of a tool or thumbnail that has just come in: it starts at once.
-engine::ActionPtr pulse() {
-    return engine::repeat(engine::seq(engine::scaleTo(kPulseHalfSeconds, kPulseLowScale),
-                                      engine::scaleTo(kPulseHalfSeconds, 1.0f)),
-                          kForever);
-}
 
 // A rest position given for the design width, moved with the right edge of a wider screen.
 Vec2 besideRightEdge(Vec2 at) {
@@ -115,7 +101,7 @@ void BabyCheckupView::bringInTool(int k) {
         if (arrival.besideRightEdge) to = besideRightEdge(to);
         if (arrival.showsFirst) node->setScale(1);
         engine::ActionPtr slide = engine::moveTo(arrival.seconds, to);
-        node->runAction(arrival.pulsesAfter ? engine::seq(std::move(slide), pulse())
+        node->runAction(arrival.pulsesAfter ? engine::seq(std::move(slide), pulseNow())
                                             : std::move(slide));
     }
 }
@@ -418,7 +404,7 @@ void BabyCheckupView::NextTool() {
     markWaiting(thumb(activeTool));
     engine::Sprite* next = thumb(activeTool + 1);
     next->runAction(engine::seq(engine::delay(baby_checkup::kNextThumbWaitSeconds),
-                                engine::call([next] { markDue(next); }), pulse()));
+                                engine::call([next] { markDue(next); }), pulseNow()));
 }
 
 void BabyCheckupView::AutoNext() {

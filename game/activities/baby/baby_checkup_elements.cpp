@@ -2,6 +2,7 @@
 #include "engine/action.h"
 #include "engine/random.h"
 #include "game/activities/baby/baby_checkup.h"
+#include "game/core/blink.h"
 #include "game/core/progress.h"
 #include "game/core/shared.h"
 #include "game/screens/underwater_scene.h"
@@ -233,12 +234,8 @@ void BabyCheckupView::bringInFirstPage() {
 
 // The eyes stay open for the same while in every cycle, drawn once.
 void BabyCheckupView::startBlinking() {
-    const double open = kBabyEyesOpenMinSeconds +
-                        kBabyEyesOpenSpreadSeconds * engine::sharedRandom().next() / 4294967296.0;
-    eyesClosed->runAction(
-        engine::repeat(engine::seq(engine::delay(kBabyEyesShutSeconds), engine::hide(),
-                                   engine::delay(open), engine::show()),
-                       kForever));
+    const double open = babyEyesOpenSeconds(engine::sharedRandom().next() / 4294967296.0);
+    startBlinkCycle(eyesClosed, kBabyEyesShutSeconds, open);
 }
 
 // Each drop swells at its own pace, so the sweat never beads in step.

@@ -3,10 +3,10 @@
 #include "game/activities/baby/baby_food.h"
 
 #include "engine/action.h"
-#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "game/core/effects.h"
 #include "game/core/feedback.h"
 #include "game/core/hand_indication.h"
 #include "game/core/progress.h"
@@ -19,13 +19,6 @@ game::Hand_Indication* Food_Hint = nullptr;
 namespace game {
 
 namespace {
-
-void playEffect(const char* file) {
-    engine::audio().playEffect(file);
-}
-void stopAllEffects() {
-    engine::audio().stopAllEffects();
-}
 
 // A picture shrunk to nothing has an empty box: it is out of the finger's reach, even at the
 // one point where its box still lies.

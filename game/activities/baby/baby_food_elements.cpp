@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "game/activities/baby/baby_food.h"
+#include "game/core/blink.h"
 #include "game/core/element_table.h"
 #include "game/core/shared.h"
 #include "game/core/sprite_helpers.h"
@@ -101,12 +102,8 @@ void BabyFoodView::buildElements() {
 // Every blink waits the same d, drawn once for the screen from a raw 32-bit value.
 void BabyFoodView::startBlinking() {
     constexpr double kRawValues = 4294967296.0;
-    const double open = kBabyEyesOpenMinSeconds +
-                        kBabyEyesOpenSpreadSeconds * engine::sharedRandom().next() / kRawValues;
-    eyesClosed->runAction(
-        engine::repeat(engine::seq(engine::delay(kBabyEyesShutSeconds), engine::hide(),
-                                   engine::delay(open), engine::show()),
-                       kForever));
+    const double open = babyEyesOpenSeconds(engine::sharedRandom().next() / kRawValues);
+    startBlinkCycle(eyesClosed, kBabyEyesShutSeconds, open);
 }
 
 // The two bubbles lead up to the cloud one after the other.

@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/texture.h"
+#include "game/core/effects.h"
 #include "game/core/feedback.h"
 #include "game/core/hand_indication.h"
 #include "game/core/progress.h"
@@ -23,10 +24,6 @@ namespace game {
 using namespace sleeping;
 
 namespace {
-
-void playEffect(const char* file) {
-    engine::audio().playEffect(file);
-}
 
 constexpr const char* kNoteScheduleKey = "PlayPartical";
 

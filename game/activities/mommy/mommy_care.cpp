@@ -5,9 +5,9 @@
 #include <span>
 
 #include "engine/action.h"
-#include "engine/audio.h"
 #include "engine/director.h"
-#include "engine/random.h"
+#include "game/core/blink.h"
+#include "game/core/effects.h"
 #include "game/core/feedback.h"
 #include "game/core/hand_indication.h"
 #include "game/core/progress.h"
@@ -28,13 +28,6 @@ namespace {
 
 constexpr int kHintZ = 40;
 constexpr int kSparkleZ = 20;
-
-void playEffect(const char* file) {
-    engine::audio().playEffect(file);
-}
-void stopAllEffects() {
-    engine::audio().stopAllEffects();
-}
 
 bool goalMet(const engine::Node* firstItem) {
     return firstItem->getTag() == care::kGoalMetTag;
@@ -64,11 +57,7 @@ bool MommyCare::init() {
 }
 
 void MommyCare::EyeBlinking() {
-    eyesClosed->stopAllActions();
-    eyesClosed->setVisible(false);
-    const int wait = engine::sharedRandom().uniformInt(kMotherBlinkWaitMin, kMotherBlinkWaitMax);
-    eyesClosed->runAction(engine::repeatForever(
-        engine::seq(engine::delay(wait), engine::blink(kMotherBlinkSeconds, 1))));
+    restartMotherBlink(eyesClosed);
 }
 
 // ---- touch began: open a category, pick an item ----

@@ -1,7 +1,6 @@
 // The mini games' shared generator, overlay, finish and level-complete popup.
 #include "game/minigames/mini_game_common.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "engine/action.h"
@@ -72,7 +71,7 @@ void shuffleMiniGameOrder(std::span<int> values) {
 
 setting_panel* addMiniGameOverlay(engine::Node* layer) {
     setting_panel* overlay = setting_panel::create();
-    layer->addChild(overlay, mini::kOverlayZ);
+    layer->addChild(overlay, kActivityOverlayZ);
     overlay->nextMenu->setVisible(false);
     return overlay;
 }
@@ -157,9 +156,8 @@ void celebrateMiniGame(setting_panel* overlay, Hand_Indication* hint, engine::No
     voiceNode->runAction(engine::seq(engine::delay(kPraiseDelaySeconds), engine::call([] {
                                          const uint32_t praise =
                                              engine::sharedRandom().next() % kPraiseCount + 1;
-                                         char file[32];
-                                         std::snprintf(file, sizeof file, "Vocal_S_%u.mp3", praise);
-                                         engine::audio().playEffect(file);
+                                         engine::audio().playEffect(engine::formatString(
+                                             kPraiseVoiceFormat, static_cast<int>(praise)));
                                      })));
     overlay->previousItem->setVisible(false);
     overlay->musicItem->setVisible(false);

@@ -19,7 +19,6 @@ class Hand_Indication;
 namespace mini {
 
 // Mini-game layers and their z-orders.
-constexpr int kOverlayZ = 50;
 constexpr int kHintZ = 40;
 constexpr int kPopupLayerZ = 40;
 constexpr int kTouchBlockerZ = 10;

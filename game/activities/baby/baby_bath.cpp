@@ -5,10 +5,11 @@
 #include <algorithm>
 
 #include "engine/action.h"
-#include "engine/audio.h"
 #include "engine/log.h"
+#include "game/core/effects.h"
 #include "game/core/feedback.h"
 #include "game/core/hand_indication.h"
+#include "game/core/looping_sound.h"
 #include "game/core/progress.h"
 #include "game/core/shared.h"
 #include "game/core/sound_gate.h"
@@ -23,13 +24,6 @@ using namespace bath;
 
 namespace {
 
-void playEffect(const char* file) {
-    engine::audio().playEffect(file);
-}
-void stopAllEffects() {
-    engine::audio().stopAllEffects();
-}
-
 // Opacity stays within 0..255 whatever step is added.
 int clampedOpacity(int opacity) {
     return std::clamp(opacity, 0, 255);
@@ -42,8 +36,8 @@ engine::Scene* BabyBathView::createScene() {
 }
 
 bool BabyBathView::init() {
-    hint_.set(addHintLayer(this, kHintZ));
-    overlay_.set(addStoryOverlay(this, kOverlayZ));
+    hint_.set(addHintLayer(this, kActivityHintZ));
+    overlay_.set(addStoryOverlay(this, kActivityOverlayZ));
     buildElements();
     return true;
 }
@@ -399,9 +393,9 @@ void BabyBathView::endBath() {
 
 void BabyBathView::onTouchEnded(engine::Touch& touch) {
     touchPoint = toLayer(touch);
-    engine::log("%d=Vec2(%.0f,%.0f);", touchEndCount, touchPoint.x, touchPoint.y);
-    engine::log("Drops[%d]->setPosition(%.0f,%.0f);", touchEndCount, touchPoint.x, touchPoint.y);
-    ++touchEndCount;
+    const int count = touchEndCount;
+    logTouchEnd(touchEndCount, touchPoint);
+    engine::log("Drops[%d]->setPosition(%.0f,%.0f);", count, touchPoint.x, touchPoint.y);
     // Only a toy in the hand is let go; a touch that held none leaves the toys alone.
     if (draggedToy > 0) releaseToy();
     releaseTool();
@@ -518,14 +512,11 @@ void BabyBathView::parkShower() {
 
 // One shower loop at most: a loop whose touch never ended is stopped before a new one starts.
 void BabyBathView::startShowerSound() {
-    stopShowerSound();
-    showerSoundId = engine::audio().playEffect(kShowerSound, true);
+    startLoop(showerSoundId, kShowerSound);
 }
 
 void BabyBathView::stopShowerSound() {
-    if (showerSoundId == 0) return;
-    engine::audio().stopEffect(showerSoundId);
-    showerSoundId = 0;
+    stopLoop(showerSoundId);
 }
 
 bool BabyBathView::hits(const engine::Node* target) const {

@@ -67,11 +67,6 @@ class SpaTest : public GameTest {
     void move(Vec2 p) { harness_.touchMove(p); }
     void release() { harness_.touchUp({100, 600}); }
 
-    // Moves the held tool back and forth by a point over `finger`, `times` times.
-    void rub(Vec2 finger, int times) {
-        for (int i = 0; i < times; ++i) move(finger + Vec2{0, (i % 2) ? 1.0f : 0.0f});
-    }
-
     // Moves the held tool over each finger in turn, round after round, until `next` is due.
     template <typename Fingers>
     void workUntilDue(Tool next, const Fingers& fingers, int rounds) {

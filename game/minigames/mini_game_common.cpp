@@ -19,9 +19,6 @@ namespace game {
 namespace {
 
 // Any fixed seed does: what matters is that every run starts from the same one.
-constexpr uint32_t kShuffleSeed = 8;
-
-engine::Random g_shuffleRandom{kShuffleSeed};
 
 struct PopupButton {
     const char* name;
@@ -53,18 +50,10 @@ constexpr uint32_t kPraiseCount = 3;
 
 }  // namespace
 
-engine::Random& miniGameRandom() {
-    return g_shuffleRandom;
-}
-
-void resetMiniGameRandom() {
-    g_shuffleRandom.seed(kShuffleSeed);
-}
-
 void shuffleMiniGameOrder(std::span<int> values) {
     const int n = static_cast<int>(values.size());
     for (int k = 0; k + 1 < n; ++k) {
-        const int j = g_shuffleRandom.uniformInt(0, n - 1 - k);
+        const int j = miniGameRandom().uniformInt(0, n - 1 - k);
         std::swap(values[static_cast<size_t>(k)], values[static_cast<size_t>(k + j)]);
     }
 }

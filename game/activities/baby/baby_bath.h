@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "engine/button.h"
 #include "engine/grid_node.h"
@@ -226,6 +227,15 @@ class BabyBathView : public Activity {
     void endBodyRinse();
     void endBath();
     void releaseTool();
+
+    // Foam and drops under the tool: how many it touched, and how many it made full or clear.
+    struct Pass {
+        int touched = 0;
+        int finished = 0;
+    };
+    bool anyUnderTool(std::span<engine::Sprite* const> sprites) const;
+    Pass fillUnderTool(std::span<engine::Sprite* const> sprites, int step, int fullAbove);
+    Pass clearUnderTool(std::span<engine::Sprite* const> sprites, int step, int goneBelow);
 
     // Helpers.
     void trayOut();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -62,6 +63,9 @@ struct ScriptCommand {
         Down,
         Move,
         Up,
+        Down2,
+        Move2,
+        Up2,
         Drag,
         TapNode,
         DragNode,
@@ -91,7 +95,8 @@ struct HeadlessSettings {
     std::string dataDir;    // empty: a new temporary folder, removed afterwards
     std::string shotsDir;   // where relative shot and dump names go; empty: the current folder
     Links links = defaultLinks();
-    StartPoint start;  // started right after the launch
+    StartPoint start;            // started right after the launch
+    bool flushEachLine = false;  // each event line flushed as written (an --events file)
 };
 
 // Drives the engine and an application one 1/60 s frame at a time and streams what happens
@@ -123,6 +128,20 @@ class HeadlessDriver {
     // A layer-space design point as a world point, through the game's fit.
     engine::Vec2 layerToWorld(engine::Vec2 layerPoint) const;
 
+    // One touch event of finger 1 or 2 (world points), then one frame. Each finger's touches
+    // carry their own ids, so the game sees two fingers at once.
+    void touchDown(int finger, engine::Vec2 world) { touch(0, world, finger); }
+    void touchMove(int finger, engine::Vec2 world) { touch(1, world, finger); }
+    void touchUp(int finger, engine::Vec2 world) { touch(2, world, finger); }
+    // The back key, pressed and released, then one frame.
+    void pressBack();
+    // The app leaves / comes back (no frame).
+    void enterBackground();
+    void enterForeground();
+    // Called after every frame (the monkey watches the game's state this way).
+    void setFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
+    EventStream& events() { return *events_; }
+
     // The running scene as JSON (null when none runs).
     nlohmann::ordered_json dumpScene() const;
     // Draws the current frame and writes it as a PNG. False (logged) on failure.
@@ -135,7 +154,7 @@ class HeadlessDriver {
     struct Installed;
 
     std::string outputPath(const std::string& name) const;
-    void touch(int phase, engine::Vec2 world);
+    void touch(int phase, engine::Vec2 world, int finger = 1);
     void pollInputSwitch();
     int fail(const ScriptCommand& c, const std::string& why, std::string& error);
 
@@ -147,9 +166,12 @@ class HeadlessDriver {
     std::string dataDir_;
     bool ownsDataDir_ = false;
     uint64_t frames_ = 0;
-    int touchId_ = 1;
+    // The id of each finger's current (or next) touch: finger 1 counts up from 1, finger 2
+    // down from -1, so they never meet.
+    int touchIds_[2] = {1, -1};
     bool inputEnabled_ = true;
     bool quit_ = false;
+    std::function<void()> frameObserver_;
 };
 
 // `tovani --headless ...`, and the fallback where there is no display: the whole run.

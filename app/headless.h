@@ -144,8 +144,11 @@ class HeadlessDriver {
 
     // The running scene as JSON (null when none runs).
     nlohmann::ordered_json dumpScene() const;
-    // Draws the current frame and writes it as a PNG. False (logged) on failure.
+    // Draws the current frame (decoding every picture on screen) and writes it as a PNG.
+    // False (logged) on failure.
     bool writeShot(const std::string& path);
+    // Draws the current frame without writing it. False when there is no frame to draw on.
+    bool drawFrame();
 
     const std::string& dataDir() const { return dataDir_; }
 

@@ -263,10 +263,12 @@ class MonkeyRunner {
                   run_.start.level ? "level " + std::to_string(*run_.start.level)
                                    : run_.start.screen);
         } else {
-            const auto screens = game::screenTable();
-            const double each = total / static_cast<double>(screens.size());
-            for (const game::ScreenEntry& e : screens)
-                slice({std::nullopt, e.className}, each, e.className);
+            std::vector<std::string> names = run_.screens;
+            if (names.empty()) {
+                for (const game::ScreenEntry& e : game::screenTable()) names.push_back(e.className);
+            }
+            const double each = total / static_cast<double>(names.size());
+            for (const std::string& name : names) slice({std::nullopt, name}, each, name);
         }
         tearDown();
         return summary_;
@@ -286,7 +288,10 @@ class MonkeyRunner {
         HeadlessSettings settings;
         settings.width = run_.width;
         settings.height = run_.height;
-        settings.seed = run_.seed + static_cast<uint32_t>(summary_.launches);
+        // Each screen's share depends on the seed and the screen alone, not on the screens
+        // played before it.
+        const uint32_t seed = seedFor(label) + static_cast<uint32_t>(launchesHere_++);
+        settings.seed = seed;
         settings.assetsDir = run_.assetsDir;
         settings.dataDir = dataDir_;
         settings.start = start;
@@ -300,14 +305,21 @@ class MonkeyRunner {
         stuckNow_ = false;
         gateSince_.reset();
         label_ = label;
-        const bool ok = driver_->launch(*app_);
         driver_->events().emit("monkey", {{"start", label}});
-        if (!input_) input_.emplace(run_.seed, engine::Director::get().getWinSize());
+        const bool ok = driver_->launch(*app_);
+        input_.emplace(seed, engine::Director::get().getWinSize());
         if (!ok) stuck("cannot start");
         return ok;
     }
 
+    uint32_t seedFor(const std::string& label) const {
+        uint32_t h = 2166136261u;  // FNV-1a
+        for (unsigned char c : label) h = (h ^ c) * 16777619u;
+        return run_.seed ^ h;
+    }
+
     void slice(const StartPoint& start, double seconds, const std::string& label) {
+        launchesHere_ = 0;
         if (!launch(start, label)) return;
         double spent = 0;
         auto left = [&] { return spent + driver_->time() < seconds; };
@@ -328,6 +340,7 @@ class MonkeyRunner {
                 play(step);
             }
         }
+        if (run_.drawLastFrame && !driver_->hasQuit()) driver_->drawFrame();
     }
 
     void play(const MonkeyStep& step) {
@@ -446,6 +459,7 @@ class MonkeyRunner {
     std::optional<MonkeyInput> input_;
     MonkeySummary summary_;
     std::string label_;
+    int launchesHere_ = 0;
     double offSeconds_ = 0;
     double deafSeconds_ = 0;
     bool stuckNow_ = false;

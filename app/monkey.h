@@ -79,11 +79,15 @@ class GateLedger {
 struct MonkeyRun {
     uint32_t seed = 1;
     double minutes = 1;
-    StartPoint start;                // empty: every screen of the table in turn
-    std::string assetsDir;           // empty: the bundled pack
-    std::string dataDir;             // empty: a new temporary folder for the whole run
-    std::ostream* events = nullptr;  // the drivers' event streams, or nowhere
-    bool grownUp = true;             // now and then a grown-up types the gate's code
+    StartPoint start;                  // empty: every screen of the table in turn
+    std::vector<std::string> screens;  // with no start point: these screens only (empty: all)
+    std::string assetsDir;             // empty: the bundled pack
+    std::string dataDir;               // empty: a new temporary folder for the whole run
+    std::ostream* events = nullptr;    // the drivers' event streams, or nowhere
+    bool grownUp = true;               // now and then a grown-up types the gate's code
+    // The last frame on each screen is drawn, so every picture on it is decoded (the driver
+    // draws nothing otherwise).
+    bool drawLastFrame = false;
     int width = 1136;
     int height = 640;
 };

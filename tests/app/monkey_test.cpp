@@ -187,15 +187,19 @@ TEST(MonkeyRun, EveryScreenTakesAToddlerWithoutCrashFreezeOrGateBypass) {
 }
 
 TEST(MonkeyRun, WithoutTheGrownUpNoGatedOutcomeHappens) {
-    MonkeyRun run;
-    run.seed = 3;
-    run.minutes = 2;
-    run.start.screen = "MainScreen";
-    run.grownUp = false;
-    const MonkeySummary s = runMonkey(run);
-    EXPECT_TRUE(s.clean()) << s.toJson().dump();
-    EXPECT_GT(s.gates.opened, 0);
-    EXPECT_EQ(s.gates.outcomes, s.gates.passed);
+    int opened = 0;
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        MonkeyRun run;
+        run.seed = seed;
+        run.minutes = 1;
+        run.start.screen = "MainScreen";
+        run.grownUp = false;
+        const MonkeySummary s = runMonkey(run);
+        EXPECT_TRUE(s.clean()) << s.toJson().dump();
+        EXPECT_EQ(s.gates.outcomes, s.gates.passed) << s.toJson().dump();
+        opened += s.gates.opened;
+    }
+    EXPECT_GT(opened, 0) << "the toddler never opened the gate: nothing was tried";
 }
 
 }  // namespace

@@ -221,6 +221,7 @@ Json MonkeySummary::toJson() const {
                 {"minutes", tidy(minutes, 3)},
                 {"launches", launches},
                 {"quits", quits},
+                {"nodes", {{"firstFiveMinutes", nodesEarly}, {"most", nodesMost}}},
                 {"gates",
                  {{"opened", gates.opened},
                   {"passed", gates.passed},
@@ -426,6 +427,21 @@ class MonkeyRunner {
         if (driver_) driver_->events().emit("monkey", {{"stuck", why}});
     }
 
+    static size_t nodesUnder(const engine::Node* n) {
+        size_t count = 1;
+        for (const engine::Node* c : n->getChildren()) count += nodesUnder(c);
+        return count;
+    }
+
+    void countNodes() {
+        engine::Scene* s = engine::Director::get().getRunningScene();
+        if (!s) return;
+        const size_t n = nodesUnder(s);
+        constexpr double kEarlySeconds = 300;
+        if (driver_->time() < kEarlySeconds) summary_.nodesEarly = std::max(summary_.nodesEarly, n);
+        summary_.nodesMost = std::max(summary_.nodesMost, n);
+    }
+
     // After every frame: the input switch, whether anything listens, the gate.
     void watch() {
         engine::Director& d = engine::Director::get();
@@ -440,6 +456,8 @@ class MonkeyRunner {
         }
         if (offSeconds_ > kStuckSeconds) stuck("input off");
         if (deafSeconds_ > kStuckSeconds) stuck("no way out");
+
+        if (++frames_ % 60 == 0) countNodes();
 
         const bool gate = inScene("gateFrame") != nullptr;
         summary_.gates.gateOpen(gate);
@@ -460,6 +478,7 @@ class MonkeyRunner {
     MonkeySummary summary_;
     std::string label_;
     int launchesHere_ = 0;
+    uint64_t frames_ = 0;
     double offSeconds_ = 0;
     double deafSeconds_ = 0;
     bool stuckNow_ = false;

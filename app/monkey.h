@@ -105,6 +105,10 @@ struct MonkeySummary {
     double minutes = 0;  // simulated
     int launches = 0;
     int quits = 0;  // the game ended itself (the exit question's yes); it was started again
+    // Nodes in the running scene, counted each simulated second: the most seen in the first
+    // five minutes of a launch, and the most seen at all (a leak shows as the second growing).
+    size_t nodesEarly = 0;
+    size_t nodesMost = 0;
     GateLedger gates;
 
     bool clean() const { return stuck.empty() && gates.bypasses == 0; }

@@ -43,11 +43,13 @@ run() {
   seed "$name"
   mkdir -p "build-fuzz/crashes/$name"
   echo "fuzz: $name for $seconds s"
+  local log=build-fuzz/$name.log status=0
   ASAN_OPTIONS=detect_leaks=1 "build-fuzz/fuzz_$name" -max_total_time="$seconds" -rss_limit_mb=2048 \
     -max_len=65536 -timeout=10 -artifact_prefix="build-fuzz/crashes/$name/" -print_final_stats=1 \
-    "build-fuzz/corpus/$name" 2>&1 | grep -E '^(#[0-9]+ *DONE|stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY|artifact_prefix|Test unit written)' || true
+    "build-fuzz/corpus/$name" >"$log" 2>&1 || status=$?
+  grep -E '^(stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY|Test unit written)' "$log" || true
   # libFuzzer's exit code: 0 when nothing was found.
-  return "${PIPESTATUS[0]}"
+  return $status
 }
 
 if [ "$which" = all ]; then

@@ -59,14 +59,17 @@ inline engine::Scene* scene() {
 
 // A few frames with `node` on the scene, drawn each time, then it is freed.
 inline void play(engine::Node* node, int frames, double step) {
-    engine::Scene* s = scene();
-    s->addChild(node);
+    if (!node) return;  // the reader refused the file
+    // Held through a holder: a finished particle system may remove (and free) itself.
+    auto* holder = engine::Node::create<engine::Node>();
+    holder->addChild(node);
+    scene()->addChild(holder);
     NullRenderer renderer;
     for (int i = 0; i < frames; ++i) {
         engine::Director::get().mainLoop(step);
         engine::Director::get().drawScene(renderer);
     }
-    node->removeFromParent();
+    holder->removeFromParent();
     engine::Director::get().mainLoop(0);
 }
 

@@ -2,9 +2,11 @@
 #include "app/monkey.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -200,6 +202,28 @@ TEST(MonkeyRun, WithoutTheGrownUpNoGatedOutcomeHappens) {
         opened += s.gates.opened;
     }
     EXPECT_GT(opened, 0) << "the toddler never opened the gate: nothing was tried";
+}
+
+// The command line: one JSON line on stdout with the figures, exit code 0 when clean.
+TEST(MonkeyMode, PrintsOneSummaryLineAndExitsCleanly) {
+    const std::string command =
+        std::string(TOVANI_EXE) + " --headless --monkey 4 --minutes 0.75 --screen MommySpa";
+    FILE* out = ::popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::string text;
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
+    const int status = ::pclose(out);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line: " << text;
+    const Json summary = Json::parse(text);
+    for (const char* key : {"events", "screens", "stuck", "minutes", "gates"}) {
+        EXPECT_TRUE(summary.contains(key)) << key;
+    }
+    EXPECT_GT(summary["events"].get<int>(), 0);
+    EXPECT_EQ(summary["stuck"], 0);
+    EXPECT_GE(summary["minutes"].get<double>(), 0.75);
 }
 
 }  // namespace

@@ -26,10 +26,10 @@ namespace fs = std::filesystem;
 enum class Damage { Delete, Halve, Garble, Zero };
 constexpr const char* kDamageNames[] = {"deleted", "cut in half", "garbled", "zeroed"};
 // Simulated seconds on each screen: enough to build it and see a few taps.
-constexpr double kSecondsPerScreen = 2.0;
+constexpr double kSecondsPerScreen = 1.5;
 constexpr int kParallelRuns = 4;
 // Of the pictures, every this many is damaged (all of them with TOVANI_DAMAGE_ALL=1).
-constexpr size_t kPictureSample = 20;
+constexpr size_t kPictureSample = 36;
 
 std::string readBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -133,13 +133,10 @@ Reason checkFont(const fs::path& path) {
 }
 
 Reason checkMp3(const std::string& data) {
-    if (data.size() >= 3 && data.compare(0, 3, "ID3") == 0) return {};
-    if (data.size() >= 2) {
-        auto b0 = static_cast<unsigned char>(data[0]);
-        auto b1 = static_cast<unsigned char>(data[1]);
-        if (b0 == 0xFF && (b1 & 0xE0) == 0xE0) return {};
-    }
-    return "neither an ID3 tag nor an MPEG frame at the start";
+    const Mp3Walk walk = walkMp3Frames(data);
+    if (walk.frames == 0 && walk.problem.rfind("no MPEG frame at byte 0 ", 0) == 0)
+        return "neither an ID3 tag nor an MPEG frame at the start";
+    return walk.problem;
 }
 
 Reason checkEntry(const fs::path& path, const ManifestEntry& entry) {
@@ -157,6 +154,79 @@ Reason checkEntry(const fs::path& path, const ManifestEntry& entry) {
 }
 
 }  // namespace
+
+namespace {
+
+// Kilobits per second by [MPEG-1 or not][layer I, II, III][index]; 0 is the free format.
+constexpr int kBitrates[2][3][15] = {
+    {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
+     {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
+     {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
+    {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
+     {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
+     {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
+// Hertz by version bits (2.5, reserved, 2, 1) and index.
+constexpr int kSampleRates[4][3] = {
+    {11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
+constexpr size_t kId3v2HeaderSize = 10;
+constexpr size_t kId3v1Size = 128;
+
+// The length of the MPEG audio frame whose header starts at `p`, or 0 when it is none.
+size_t mpegFrameLength(const unsigned char* p) {
+    if (p[0] != 0xFF || (p[1] & 0xE0) != 0xE0) return 0;
+    const int version = (p[1] >> 3) & 3;
+    const int layerBits = (p[1] >> 1) & 3;
+    const int bitrateIndex = p[2] >> 4;
+    const int rateIndex = (p[2] >> 2) & 3;
+    if (version == 1 || layerBits == 0 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3)
+        return 0;
+    const int layer = 4 - layerBits;  // 1, 2 or 3
+    const bool mpeg1 = version == 3;
+    const long bitrate = kBitrates[mpeg1 ? 0 : 1][layer - 1][bitrateIndex] * 1000L;
+    const long rate = kSampleRates[version][rateIndex];
+    const long padding = (p[2] >> 1) & 1;
+    if (layer == 1) return static_cast<size_t>((12 * bitrate / rate + padding) * 4);
+    const long perFrame = layer == 3 && !mpeg1 ? 72 : 144;
+    return static_cast<size_t>(perFrame * bitrate / rate + padding);
+}
+
+}  // namespace
+
+Mp3Walk walkMp3Frames(const std::string& data) {
+    Mp3Walk walk;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    size_t end = data.size();
+    if (end >= kId3v1Size && data.compare(end - kId3v1Size, 3, "TAG") == 0) end -= kId3v1Size;
+    size_t at = 0;
+    if (end >= kId3v2HeaderSize && data.compare(0, 3, "ID3") == 0) {
+        // The tag's size is stored seven bits to a byte.
+        const size_t tagSize = (size_t{bytes[6]} & 0x7F) << 21 | (size_t{bytes[7]} & 0x7F) << 14 |
+                               (size_t{bytes[8]} & 0x7F) << 7 | (size_t{bytes[9]} & 0x7F);
+        at = kId3v2HeaderSize + tagSize;
+        if (at > end) {
+            walk.problem = "the ID3 tag runs past the end of the file (cut short?)";
+            return walk;
+        }
+    }
+    while (at < end) {
+        const size_t length = end - at >= 4 ? mpegFrameLength(bytes + at) : 0;
+        if (length == 0) {
+            walk.problem = "no MPEG frame at byte " + std::to_string(at) + " after " +
+                           std::to_string(walk.frames) + " frames (damaged?)";
+            return walk;
+        }
+        if (length > end - at) {
+            walk.problem = "the frame at byte " + std::to_string(at) + " needs " +
+                           std::to_string(length) + " bytes, " + std::to_string(end - at) +
+                           " are left (cut short?)";
+            return walk;
+        }
+        ++walk.frames;
+        at += length;
+    }
+    if (walk.frames == 0) walk.problem = "no MPEG frames";
+    return walk;
+}
 
 std::string assetFolderForKind(const std::string& kind) {
     if (kind == "image") return "images";

@@ -29,6 +29,14 @@ std::string assetFolderForKind(const std::string& kind);
 // be read.
 std::vector<ManifestEntry> readManifest(const std::string& assetRoot);
 
+// Walks an MP3 file frame by frame (past an ID3v2 tag at the start and an ID3v1 tag at the
+// end): a file cut short or damaged in the middle is found without decoding the sound.
+struct Mp3Walk {
+    int frames = 0;
+    std::string problem;  // empty when every byte belongs to a whole frame
+};
+Mp3Walk walkMp3Frames(const std::string& data);
+
 // Checks every manifest entry. Writes one line per problem,
 //   missing <kind> <file>
 //   unreadable <kind> <file>: <reason>

@@ -36,6 +36,8 @@ void EventStream::emit(const char* kind, Json fields) {
     line["event"] = kind;
     for (auto& [key, value] : fields.items()) line[key] = value;
     out_ << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+    if (flushEachLine_) out_.flush();
+    if (listener_) listener_(line);
 }
 
 void EventStream::flush() {

@@ -28,10 +28,16 @@ class EventStream {
 
     void emit(const char* kind, Json fields = Json::object());
     void flush();
+    // Each line reaches the file as it is written, so a run that dies leaves its trace.
+    void setFlushEachLine(bool on) { flushEachLine_ = on; }
+    // Hears every line as it is written (the monkey keeps its counts this way).
+    void setListener(std::function<void(const Json&)> listener) { listener_ = std::move(listener); }
 
   private:
     std::ostream& out_;
     std::function<double()> clock_;
+    std::function<void(const Json&)> listener_;
+    bool flushEachLine_ = false;
 };
 
 // Every call on the audio engine, with its arguments, then on to `inner` (which answers the

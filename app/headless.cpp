@@ -107,6 +107,9 @@ std::optional<std::vector<ScriptCommand>> parseScript(std::string_view text, std
         {"down", Kind::Down, 2, "down X Y"},
         {"move", Kind::Move, 2, "move X Y"},
         {"up", Kind::Up, 2, "up X Y"},
+        {"down2", Kind::Down2, 2, "down2 X Y"},
+        {"move2", Kind::Move2, 2, "move2 X Y"},
+        {"up2", Kind::Up2, 2, "up2 X Y"},
         {"drag", Kind::Drag, 5, "drag X1 Y1 X2 Y2 S"},
         {"tapnode", Kind::TapNode, 0, "tapnode NAME", true},
         {"dragnode", Kind::DragNode, 3, "dragnode NAME X Y S", true},
@@ -229,6 +232,7 @@ struct HeadlessDriver::Installed {
 HeadlessDriver::HeadlessDriver(HeadlessSettings settings, std::ostream& events)
     : settings_(std::move(settings)),
       events_(std::make_unique<EventStream>(events, [this] { return time(); })) {
+    events_->setFlushEachLine(settings_.flushEachLine);
     engine::Director::get().reset();
     game::resetGlobals();
 
@@ -308,6 +312,7 @@ void HeadlessDriver::frame() {
     engine::Director::get().mainLoop(kFrame);
     pollInputSwitch();
     if (settings_.drawEveryFrame) drawFrame();
+    if (frameObserver_) frameObserver_();
 }
 
 void HeadlessDriver::advance(double seconds) {
@@ -319,21 +324,39 @@ engine::Vec2 HeadlessDriver::layerToWorld(engine::Vec2 p) const {
     return layerPointToWorld(p);
 }
 
-void HeadlessDriver::touch(int phase, engine::Vec2 world) {
+void HeadlessDriver::touch(int phase, engine::Vec2 world, int finger) {
     engine::Director& d = engine::Director::get();
+    const size_t f = finger == 2 ? 1 : 0;
+    const int id = touchIds_[f];
     switch (phase) {
         case 0:
-            d.queueTouchBegan(touchId_, world);
+            d.queueTouchBegan(id, world);
             break;
         case 1:
-            d.queueTouchMoved(touchId_, world);
+            d.queueTouchMoved(id, world);
             break;
         default:
-            d.queueTouchEnded(touchId_, world);
+            d.queueTouchEnded(id, world);
             break;
     }
     frame();
-    if (phase == 2) ++touchId_;
+    if (phase == 2) touchIds_[f] += f == 0 ? 1 : -1;
+}
+
+void HeadlessDriver::enterBackground() {
+    if (app_) app_->applicationDidEnterBackground();
+    engine::Director::get().enterBackground();
+}
+
+void HeadlessDriver::enterForeground() {
+    engine::Director::get().enterForeground();
+    if (app_) app_->applicationWillEnterForeground();
+}
+
+void HeadlessDriver::pressBack() {
+    engine::Director::get().queueKeyPressed(engine::KeyCode::Back);
+    engine::Director::get().queueKeyReleased(engine::KeyCode::Back);
+    frame();
 }
 
 std::string HeadlessDriver::outputPath(const std::string& name) const {
@@ -439,6 +462,15 @@ int HeadlessDriver::play(const std::vector<ScriptCommand>& script, std::string& 
             case Kind::Up:
                 touch(2, at(0));
                 break;
+            case Kind::Down2:
+                touch(0, at(0), 2);
+                break;
+            case Kind::Move2:
+                touch(1, at(0), 2);
+                break;
+            case Kind::Up2:
+                touch(2, at(0), 2);
+                break;
             case Kind::Drag:
                 drag(at(0), at(2), v[4]);
                 break;
@@ -454,17 +486,13 @@ int HeadlessDriver::play(const std::vector<ScriptCommand>& script, std::string& 
                 drag(centre, at(0), v[2]);
                 break;
             case Kind::KeyBack:
-                engine::Director::get().queueKeyPressed(engine::KeyCode::Back);
-                engine::Director::get().queueKeyReleased(engine::KeyCode::Back);
-                frame();
+                pressBack();
                 break;
             case Kind::Background:
-                if (app_) app_->applicationDidEnterBackground();
-                engine::Director::get().enterBackground();
+                enterBackground();
                 break;
             case Kind::Foreground:
-                engine::Director::get().enterForeground();
-                if (app_) app_->applicationWillEnterForeground();
+                enterForeground();
                 break;
             case Kind::Shot: {
                 const std::string path = outputPath(c.text);
@@ -536,6 +564,7 @@ int runHeadless(const Options& options) {
                                                                        : std::string();
     settings.links = resolveLinks(options.storeUrl, options.privacyUrl, options.moreGamesUrl);
     settings.start = startPointOf(options);
+    settings.flushEachLine = !options.eventsFile.empty();
     if (!isStartable(settings.start, error)) {
         std::cerr << "tovani: " << error << "\n";
         return 2;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -62,6 +63,9 @@ struct ScriptCommand {
         Down,
         Move,
         Up,
+        Down2,
+        Move2,
+        Up2,
         Drag,
         TapNode,
         DragNode,
@@ -91,7 +95,8 @@ struct HeadlessSettings {
     std::string dataDir;    // empty: a new temporary folder, removed afterwards
     std::string shotsDir;   // where relative shot and dump names go; empty: the current folder
     Links links = defaultLinks();
-    StartPoint start;  // started right after the launch
+    StartPoint start;            // started right after the launch
+    bool flushEachLine = false;  // each event line flushed as written (an --events file)
     // Draws every frame into the shot frame as a window would, for timing whole runs.
     bool drawEveryFrame = false;
 };
@@ -125,12 +130,27 @@ class HeadlessDriver {
     // A layer-space design point as a world point, through the game's fit.
     engine::Vec2 layerToWorld(engine::Vec2 layerPoint) const;
 
+    // One touch event of finger 1 or 2 (world points), then one frame. Each finger's touches
+    // carry their own ids, so the game sees two fingers at once.
+    void touchDown(int finger, engine::Vec2 world) { touch(0, world, finger); }
+    void touchMove(int finger, engine::Vec2 world) { touch(1, world, finger); }
+    void touchUp(int finger, engine::Vec2 world) { touch(2, world, finger); }
+    // The back key, pressed and released, then one frame.
+    void pressBack();
+    // The app leaves / comes back (no frame).
+    void enterBackground();
+    void enterForeground();
+    // Called after every frame (the monkey watches the game's state this way).
+    void setFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
+    EventStream& events() { return *events_; }
+
     // The running scene as JSON (null when none runs).
     nlohmann::ordered_json dumpScene() const;
-    // Draws the current frame into the shot frame. False when there is no frame to draw in.
-    bool drawFrame();
-    // Draws the current frame and writes it as a PNG. False (logged) on failure.
+    // Draws the current frame (decoding every picture on screen) and writes it as a PNG.
+    // False (logged) on failure.
     bool writeShot(const std::string& path);
+    // Draws the current frame without writing it. False when there is no frame to draw on.
+    bool drawFrame();
 
     const std::string& dataDir() const { return dataDir_; }
 
@@ -139,7 +159,7 @@ class HeadlessDriver {
     struct Installed;
 
     std::string outputPath(const std::string& name) const;
-    void touch(int phase, engine::Vec2 world);
+    void touch(int phase, engine::Vec2 world, int finger = 1);
     void pollInputSwitch();
     int fail(const ScriptCommand& c, const std::string& why, std::string& error);
 
@@ -151,9 +171,12 @@ class HeadlessDriver {
     std::string dataDir_;
     bool ownsDataDir_ = false;
     uint64_t frames_ = 0;
-    int touchId_ = 1;
+    // The id of each finger's current (or next) touch: finger 1 counts up from 1, finger 2
+    // down from -1, so they never meet.
+    int touchIds_[2] = {1, -1};
     bool inputEnabled_ = true;
     bool quit_ = false;
+    std::function<void()> frameObserver_;
 };
 
 // `tovani --headless ...`, and the fallback where there is no display: the whole run.

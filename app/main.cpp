@@ -8,6 +8,7 @@
 #include "app/demo_script.h"
 #include "app/desktop.h"
 #include "app/headless.h"
+#include "app/monkey.h"
 #include "app/options.h"
 
 int main(int argc, char** argv) {
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
         std::cerr << app::programName() << ": " << error << "\n";
         return 2;
     }
+    if (options->mode == app::Mode::Headless && options->monkeySeed)
+        return app::runMonkeyMode(*options);
     if (options->mode == app::Mode::Headless) return app::runHeadless(*options);
     if (const std::optional<int> code = app::runDesktop(*options)) return *code;
 

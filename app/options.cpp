@@ -2,12 +2,15 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <string_view>
 
 namespace app {
 namespace {
 
 constexpr int kMaxSide = 16384;
+constexpr double kMaxMinutes = 1e6;
 
 bool parseUnsigned(std::string_view text, uint64_t max, uint64_t& out) {
     if (text.empty()) return false;
@@ -38,6 +41,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     Options o;
     bool headless = false, checkAssets = false, help = false, version = false;
     bool scriptGiven = false;
+    bool minutesGiven = false;
     std::vector<std::string> headlessOnly;
     std::vector<std::string> windowOnly;
 
@@ -113,6 +117,27 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             headlessOnly.push_back(flag);
         } else if (flag == "--events") {
             if (!value(o.eventsFile)) return std::nullopt;
+            headlessOnly.push_back(flag);
+        } else if (flag == "--monkey") {
+            if (!value(v)) return std::nullopt;
+            uint64_t seed = 0;
+            if (!parseUnsigned(v, UINT32_MAX, seed)) {
+                error = "--monkey wants a seed from 0 to 4294967295, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.monkeySeed = static_cast<uint32_t>(seed);
+            headlessOnly.push_back(flag);
+        } else if (flag == "--minutes") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            const double m = std::strtod(v.c_str(), &end);
+            if (end == v.c_str() || *end != '\0' || !std::isfinite(m) || m <= 0 ||
+                m > kMaxMinutes) {
+                error = "--minutes wants simulated minutes above 0, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.minutes = m;
+            minutesGiven = true;
             headlessOnly.push_back(flag);
         } else if (flag == "--check-assets") {
             checkAssets = true;
@@ -194,8 +219,20 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         o.mode = Mode::Window;
         return o;
     }
+    if (minutesGiven && !o.monkeySeed) {
+        error = "--minutes needs --monkey SEED";
+        return std::nullopt;
+    }
+    if (o.monkeySeed) {
+        if (scriptGiven || o.demo || !o.shotsDir.empty()) {
+            error = "--monkey plays without --script, --demo or --shots";
+            return std::nullopt;
+        }
+        o.mode = Mode::Headless;
+        return o;
+    }
     if (scriptGiven == o.demo) {
-        error = "--headless needs exactly one of --script FILE or --demo";
+        error = "--headless needs exactly one of --script FILE, --demo or --monkey SEED";
         return std::nullopt;
     }
     o.mode = Mode::Headless;
@@ -208,6 +245,7 @@ std::string usageText() {
          [--fullscreen] [--no-cursor] [--record FILE] [LINK FLAGS]
   tovani --headless [--size WxH] [--seed N] [--data DIR] [--assets DIR]
          [--level N | --screen NAME] (--script FILE | --demo) [--shots DIR] [--events FILE]
+  tovani --headless --monkey SEED [--minutes M] [--level N | --screen NAME] [--events FILE]
   tovani --check-assets [DIR]
   tovani --help | --version
 
@@ -255,6 +293,16 @@ Headless driver:
   --events FILE       write the event stream there (default: standard output)
   --size, --seed, --data, --assets, --level, --screen as above (--data defaults to a new
   temporary folder); the script starts once the level or screen has been started
+  --monkey SEED       instead of a script, a toddler's random input drawn from SEED: taps,
+                      bursts, drags, long presses, two fingers, back and home keys. Without
+                      --level or --screen every screen of the game gets its share in turn,
+                      each started afresh after the normal start-up (a game that quits is
+                      started again). Prints one JSON line: events, screens, stuck, minutes,
+                      launches, quits, gates (opened, passed, outcomes, bypasses), stuckAt.
+                      Stuck: input off over 5 s with no scene change pending, or nothing
+                      on screen listening for 5 s. Exit code 0 only when nothing was stuck
+                      and every gated outcome followed a right code (1 otherwise)
+  --minutes M         simulated minutes of the monkey run (default 1)
 
 Script lines ('#' starts a comment; X Y are design points in the layer's space, as the
 game's screens place things, converted through the fit so one script works at every size;
@@ -262,6 +310,8 @@ S is seconds of simulated time):
   wait S                    advance S seconds
   tap X Y                   touch down, one frame, touch up
   down X Y | move X Y | up X Y   one touch event, then one frame
+  down2 X Y | move2 X Y | up2 X Y   the same for a second finger (the game follows one
+                            finger at a time: the other is ignored until the first is up)
   drag X1 Y1 X2 Y2 S        down, a move every frame along the line for S seconds, up
   tapnode NAME              tap the centre of the named node's box (first in draw order)
   dragnode NAME X Y S       drag from the named node's centre to X Y in S seconds

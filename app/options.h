@@ -28,6 +28,9 @@ struct Options {
     // Where the game begins after its normal start-up (at most one of the two).
     std::optional<int> level;  // --level N: that level's activity
     std::string screen;        // --screen NAME: that screen, by class name
+    // --monkey SEED --minutes M: random toddler input instead of a script.
+    std::optional<uint32_t> monkeySeed;
+    double minutes = 1;
     // The window only.
     bool fullscreen = false;
     bool hideCursor = false;  // a touch screen shows no mouse pointer

@@ -206,4 +206,11 @@ size_t EventDispatcher::touchListenerCount() const {
         std::count_if(touch_.begin(), touch_.end(), [](const auto& e) { return !e->dead; }));
 }
 
+size_t EventDispatcher::liveListenerCount() const {
+    size_t n = 0;
+    for (const auto& e : touch_) n += liveClaimer(e.get()) ? 1 : 0;
+    for (const auto& e : keys_) n += !e->dead && (!e->owner || e->owner->isRunning()) ? 1 : 0;
+    return n;
+}
+
 }  // namespace engine

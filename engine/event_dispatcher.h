@@ -90,6 +90,9 @@ class EventDispatcher {
 
     void clear();
     size_t touchListenerCount() const;
+    // Listeners that could hear something now: touch listeners enabled and owned by a running
+    // node (or by none), key listeners of running nodes. Zero means nothing on screen answers.
+    size_t liveListenerCount() const;
     bool hasActiveTouch() const { return active_.has_value(); }
 
   private:

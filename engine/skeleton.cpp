@@ -215,6 +215,7 @@ struct SkeletonAnimation::Impl {
     void parseAnimation(const std::string& name, const Json& animation, float scale,
                         std::set<std::string>& unsupported);
     bool loadAtlas(const std::string& atlasFile);
+    void logMissingRegions(const std::string& atlasFile) const;
     int findBone(const std::string& name) const;
     int findAnimation(const std::string& name) const;
     float duration(int animation) const {
@@ -455,6 +456,12 @@ bool SkeletonAnimation::Impl::loadAtlas(const std::string& atlasFile) {
         log("skeleton %s: missing atlas \"%s\"; nothing is drawn", file.c_str(), atlasFile.c_str());
         return false;
     }
+    // A zeroed or binary file is no atlas, whatever its lines happen to say.
+    if (bytes.find('\0') != std::string::npos) {
+        log("skeleton %s: atlas \"%s\" is not text; nothing is drawn", file.c_str(),
+            atlasFile.c_str());
+        return false;
+    }
     const std::string folder = path.substr(0, path.find_last_of('/') + 1);
 
     bool expectPage = true;
@@ -488,6 +495,10 @@ bool SkeletonAnimation::Impl::loadAtlas(const std::string& atlasFile) {
             const std::string beside = folder + page.name;
             page.texture = textureCache().addImage(
                 onSearchPaths || !fileUtils().isFileExist(beside) ? page.name : beside);
+            if (!page.texture) {
+                log("skeleton %s: atlas \"%s\" line %d: page image \"%s\" cannot be loaded",
+                    file.c_str(), atlasFile.c_str(), lineNumber, page.name.c_str());
+            }
             pages.push_back(std::move(page));
             expectPage = false;
             region = nullptr;
@@ -544,10 +555,32 @@ bool SkeletonAnimation::Impl::loadAtlas(const std::string& atlasFile) {
             region->original = {values[2], values[3]};
         }
     }
+    if (regions.empty()) {
+        log("skeleton %s: atlas \"%s\" holds no regions; nothing is drawn", file.c_str(),
+            atlasFile.c_str());
+        return false;
+    }
     for (auto& [name, r] : regions) {
         if (r.original.width <= 0 || r.original.height <= 0) r.original = r.rect.size;
     }
+    logMissingRegions(atlasFile);
     return true;
+}
+
+// A cut atlas still parses; what it lost shows as attachments with no region.
+void SkeletonAnimation::Impl::logMissingRegions(const std::string& atlasFile) const {
+    int missing = 0;
+    std::string first;
+    for (const SlotData& slot : slots) {
+        for (const auto& [name, attachment] : slot.attachments) {
+            if (regions.count(attachment.region)) continue;
+            if (missing++ == 0) first = attachment.region;
+        }
+    }
+    if (missing > 0) {
+        log("skeleton %s: atlas \"%s\" lacks %d region(s) the skeleton draws, \"%s\" first",
+            file.c_str(), atlasFile.c_str(), missing, first.c_str());
+    }
 }
 
 void SkeletonAnimation::Impl::applyAnimation(const AnimationData& animation, float time) {

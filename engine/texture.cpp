@@ -67,6 +67,13 @@ bool decodeImage(const std::string& bytes, int& width, int& height, std::vector<
         return false;
     }
     int channels = 0;
+    const auto* raw = reinterpret_cast<const stbi_uc*>(bytes.data());
+    if (stbi_info_from_memory(raw, static_cast<int>(bytes.size()), &width, &height, &channels) &&
+        (width > kLargestImageSide || height > kLargestImageSide)) {
+        why = "the picture claims " + std::to_string(width) + "x" + std::to_string(height) +
+              " pixels, larger than " + std::to_string(kLargestImageSide) + " on a side";
+        return false;
+    }
     stbi_uc* data =
         stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                               static_cast<int>(bytes.size()), &width, &height, &channels, 4);
@@ -150,7 +157,8 @@ TextureCache& textureCache() {
 
 bool readImageSize(const std::string& path, int& width, int& height) {
     int channels = 0;
-    return stbi_info(path.c_str(), &width, &height, &channels) == 1 && width > 0 && height > 0;
+    return stbi_info(path.c_str(), &width, &height, &channels) == 1 && width > 0 && height > 0 &&
+           width <= kLargestImageSide && height <= kLargestImageSide;
 }
 
 namespace {

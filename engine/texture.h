@@ -62,11 +62,16 @@ class TextureCache {
 
 TextureCache& textureCache();
 
-// Reads a PNG's size without decoding it. False when the file is not a readable image.
+// No picture of the game comes near this on a side; a header that claims more is damage, and
+// decoding it would take gigabytes.
+inline constexpr int kLargestImageSide = 8192;
+
+// Reads a PNG's size without decoding it. False when the file is not a readable image or
+// claims a side beyond kLargestImageSide.
 bool readImageSize(const std::string& path, int& width, int& height);
 // Decodes an image file's bytes into RGBA pixels. False (and `why` set) when it cannot: a cut,
-// damaged or empty file, or a PNG with no image data at all, which is refused before the
-// decoder sees it.
+// damaged or empty file, a PNG with no image data at all or one whose header claims a side
+// beyond kLargestImageSide, which are refused before the decoder sees them.
 bool decodeImage(const std::string& bytes, int& width, int& height, std::vector<uint8_t>& rgba,
                  std::string& why);
 // Writes RGBA pixels as a PNG. False on failure.

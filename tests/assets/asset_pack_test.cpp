@@ -210,6 +210,53 @@ TEST_F(TempPack, ReportsEveryMissingAndUnreadableFile) {
     EXPECT_NE(text.find("2 missing, 11 unreadable"), std::string::npos) << text;
 }
 
+// Damage that leaves a good header behind: only walking (or decoding) the whole file finds it.
+TEST_F(TempPack, CutAndDamagedSoundsAndPicturesAreFlagged) {
+    const auto packBytes = [](const std::string& rel) {
+        std::ifstream in(fs::path(kPack) / rel, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string song = packBytes("sounds/BabyBG.mp3");
+    const std::string click = packBytes("sounds/Bip1.mp3");
+    const std::string picture = packBytes("images/CloseNormal.png");
+    std::string holed = song;
+    std::fill(holed.begin() + static_cast<long>(holed.size() / 3),
+              holed.begin() + static_cast<long>(holed.size() / 3 + 1000), '\0');
+    const struct {
+        std::string kind, file, bytes, size, expected;
+    } cases[] = {
+        {"music", "whole.mp3", song, "\t", ""},
+        {"music", "half.mp3", song.substr(0, song.size() / 2 + 1), "\t", "cut short"},
+        {"sound", "lastbyte.mp3", click.substr(0, click.size() - 1), "\t", "cut short"},
+        {"music", "holed.mp3", holed, "\t", "damaged"},
+        {"sound", "tagged.mp3", std::string("ID3\3\0\0\0\0\0\5xxxxx", 15) + click, "\t", ""},
+        {"sound", "tagcut.mp3", std::string("ID3\3\0\0\0\1\0\0", 10) + click, "\t", "ID3 tag"},
+        {"image", "halfpic.png", picture.substr(0, picture.size() / 2), "64\t64",
+         "cannot decode the picture"},
+    };
+    std::string manifest = "file\tkind\twidth\theight\tnotes\n";
+    for (const auto& c : cases) {
+        manifest += c.file + "\t" + c.kind + "\t" + c.size + "\t\n";
+        write(assetFolderForKind(c.kind) + "/" + c.file, c.bytes);
+    }
+    write("manifest.tsv", manifest);
+    std::ostringstream report;
+    EXPECT_EQ(checkAssets(root(), report), 1);
+    const std::string text = report.str();
+    for (const auto& c : cases) {
+        const auto line = text.find(" " + c.file + ": ");
+        if (c.expected.empty()) {
+            EXPECT_EQ(line, std::string::npos) << c.file << "\n" << text;
+            continue;
+        }
+        ASSERT_NE(line, std::string::npos) << c.file << "\n" << text;
+        EXPECT_NE(text.substr(line, text.find('\n', line) - line).find(c.expected),
+                  std::string::npos)
+            << text;
+    }
+    EXPECT_GT(walkMp3Frames(song).frames, 100);
+}
+
 TEST_F(TempPack, AllGoodFilesPass) {
     for (const char* rel : {"images/CloseSelected.png", "sounds/Bip1.mp3", "particles/Steam.plist",
                             "skeletons/Title.json", "skeletons/Title.atlas", "fonts/ARLRDBD.TTF"}) {

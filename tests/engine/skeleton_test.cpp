@@ -358,6 +358,39 @@ TEST_F(SkeletonTest, MissingAtlasStillAnimatesButDrawsNothing) {
     EXPECT_TRUE(renderer.batches.empty());
 }
 
+// An atlas that is empty, cut short or zeroed draws nothing it cannot, and says so by name.
+TEST_F(SkeletonTest, DamagedAtlasIsLoggedByName) {
+    const std::string atlas(kAtlas);
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool drawsSomething;
+    } cases[] = {
+        {"empty", "", false},
+        {"cut in its page settings", atlas.substr(0, atlas.find("format")), false},
+        {"cut before its second region", atlas.substr(0, atlas.find("hand")), true},
+        {"cut inside a number list", atlas.substr(0, atlas.find("xy: 4, 0") + 5), false},
+        {"zeroed", std::string(atlas.size(), '\0'), false},
+        {"page image missing", "\nnone.png\nbody\n  xy: 0, 0\n  size: 4, 2\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("walk.atlas", c.bytes);
+        harness_.clearLog();
+        SkeletonAnimation* s = load();
+        EXPECT_TRUE(s->isLoaded()) << "the skeleton still animates";
+        EXPECT_TRUE(loggedContaining("walk.atlas")) << "the line names the atlas";
+        RecordingRenderer renderer;
+        scene_->visit(renderer, Affine::identity(), {});
+        EXPECT_EQ(!renderer.batches.empty(), c.drawsSomething);
+        s->removeFromParent();
+    }
+    write("walk.atlas", kAtlas);
+    harness_.clearLog();
+    load();
+    EXPECT_FALSE(loggedContaining("walk.atlas")) << "a whole atlas is not logged";
+}
+
 // Both skin layouts draw the same quads; the hand shows the rotation direction, the slot colour
 // and the node's opacity.
 TEST_F(SkeletonTest, DrawsEachRegionAttachmentAtItsBoneInBothSkinLayouts) {

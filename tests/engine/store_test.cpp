@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -439,7 +440,7 @@ TEST(SettingsStore, KillDuringFlushLeavesTheOldOrTheNewFile) {
     }
 
     std::mt19937 rng(20240611u);
-    for (int round = 0; round < 30; ++round) {
+    for (int round = 0; round < 1000; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int progress[2];
         ASSERT_EQ(::pipe(progress), 0);
@@ -460,12 +461,12 @@ TEST(SettingsStore, KillDuringFlushLeavesTheOldOrTheNewFile) {
         ::close(progress[1]);
         // Wait for a random number of whole flushes, then let the child run on for a random
         // fraction of one more, so the kill falls before, inside or after a write.
-        const int flushes = static_cast<int>(rng() % 4);
+        const int flushes = static_cast<int>(rng() % 3);
         for (int i = 0; i < flushes; ++i) {
             char tick;
             if (::read(progress[0], &tick, 1) != 1) break;
         }
-        ::usleep(static_cast<useconds_t>(rng() % 3000));
+        ::usleep(static_cast<useconds_t>(rng() % 1500));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -480,6 +481,108 @@ TEST(SettingsStore, KillDuringFlushLeavesTheOldOrTheNewFile) {
         EXPECT_EQ(reopened.values().size(), 403u);
         EXPECT_FALSE(fs::exists(path + ".corrupt"));
     }
+}
+
+// Runs `body` in a child process and returns its exit code (the limits and identities the
+// body takes on stay in the child). Test failures inside the child show as a nonzero code.
+template <typename Body>
+int inChild(Body body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        engine::setLogSink([](std::string_view) {});
+        ::_exit(body());
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// A full disk, as a file-size limit: the write fails part way, the flush says so and the old
+// file stays whole; with room for the whole file it is written.
+TEST(SettingsStore, AFullDiskLeavesTheOldFileAndIsLogged) {
+    TempDir dir;
+    const std::string path = dir.file("settings.txt");
+    {
+        engine::SettingsStore store(path);
+        store.setInt("Music", 1);
+        ASSERT_TRUE(store.flush());
+    }
+    const std::string before = readBytes(path);
+    engine::SettingsStore sized(dir.file("sized.txt"));
+    sized.setInt("Music", 0);
+    for (int i = 0; i < 50; ++i) sized.setInt("pad" + std::to_string(i), i);
+    ASSERT_TRUE(sized.flush());
+    const auto newSize = static_cast<rlim_t>(readBytes(sized.filePath()).size());
+    fs::remove(sized.filePath());
+
+    const struct {
+        rlim_t room;
+        bool written;
+    } cases[] = {
+        {0, false}, {1, false}, {newSize / 2, false}, {newSize - 1, false}, {newSize, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("room for " + std::to_string(c.room) + " of " + std::to_string(newSize));
+        const int code = inChild([&] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{c.room, c.room};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+            std::vector<std::string> lines;
+            engine::setLogSink([&](std::string_view line) { lines.emplace_back(line); });
+            engine::SettingsStore store(path);
+            store.setInt("Music", 0);
+            for (int i = 0; i < 50; ++i) store.setInt("pad" + std::to_string(i), i);
+            const bool ok = store.flush();
+            if (ok != c.written) return 11;
+            if (!ok && (lines.size() != 1 || lines[0].find(path) == std::string::npos)) return 12;
+            return 0;
+        });
+        EXPECT_EQ(code, 0);
+        if (!c.written) {
+            EXPECT_EQ(readBytes(path), before);
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+            << "no temporary file is left behind";
+        if (c.written) {
+            engine::SettingsStore reread(path);
+            EXPECT_EQ(reread.getInt("Music", 7), 0);
+            EXPECT_EQ(reread.getInt("pad49"), 49);
+        }
+    }
+}
+
+// The same as a player whom the folder does not let write, for test runs as root too: the
+// child gives up root first.
+TEST(SettingsStore, AReadOnlyFolderIsLoggedAndTheGameGoesOnWithItsValues) {
+    TempDir dir;
+    const std::string path = dir.file("settings.txt");
+    {
+        engine::SettingsStore store(path);
+        store.setInt("Music", 1);
+        ASSERT_TRUE(store.flush());
+    }
+    const std::string before = readBytes(path);
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(dir.path().c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+        // The temporary folder above must let the player through.
+        ::chmod(fs::path(dir.path()).parent_path().c_str(), 0777 | S_ISVTX);
+    }
+    const int code = inChild([&] {
+        if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) return 10;
+        if (::chmod(dir.path().c_str(), 0555) != 0) return 11;
+        std::vector<std::string> lines;
+        engine::setLogSink([&](std::string_view line) { lines.emplace_back(line); });
+        engine::SettingsStore store(path);
+        if (store.getInt("Music") != 1) return 12;
+        store.setInt("Music", 0);
+        if (store.flush()) return 13;
+        if (lines.size() != 1 || lines[0].find(path) == std::string::npos) return 14;
+        // The game goes on with what it set, though it could not keep it.
+        return store.getInt("Music", 5) == 0 ? 0 : 15;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(readBytes(path), before);
 }
 
 TEST(SettingsStore, TheGameHasOneProcessWideStore) {

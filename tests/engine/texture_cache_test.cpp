@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,44 @@ TEST(ImageDecoding, AnEmptyOrCutPictureIsRefusedWithAReason) {
         why.clear();
         EXPECT_FALSE(decodeImage(b.bytes, w, h, rgba, why));
         EXPECT_FALSE(why.empty());
+    }
+}
+
+// The same picture with the size in its header changed (CRCs are not checked by the reader).
+std::string withClaimedSize(std::string png, uint32_t width, uint32_t height) {
+    for (int i = 0; i < 4; ++i) {
+        png[16 + static_cast<size_t>(i)] = static_cast<char>(width >> (24 - 8 * i));
+        png[20 + static_cast<size_t>(i)] = static_cast<char>(height >> (24 - 8 * i));
+    }
+    return png;
+}
+
+// A header claiming a huge picture would have the decoder reserve gigabytes for it.
+TEST(ImageDecoding, APictureClaimingAHugeSizeIsRefusedBeforeDecoding) {
+    const std::string path = ::testing::TempDir() + "decode_huge.png";
+    const std::vector<uint8_t> pixels(4 * 4 * 4, 200);
+    ASSERT_TRUE(writePng(path, 4, 4, pixels.data()));
+    std::string png;
+    ASSERT_TRUE(FileUtils::readFile(path, png));
+    const struct {
+        uint32_t width, height;
+        bool refusedForSize;
+    } cases[] = {
+        {kLargestImageSide, 4, false},
+        {kLargestImageSide + 1, 4, true},
+        {4, kLargestImageSide + 1, true},
+        {60000, 60000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const std::string claimed = withClaimedSize(png, c.width, c.height);
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+        std::string why;
+        EXPECT_FALSE(decodeImage(claimed, w, h, rgba, why)) << "the data holds 4x4 pixels";
+        EXPECT_EQ(why.find("large") != std::string::npos, c.refusedForSize) << why;
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << claimed;
+        EXPECT_EQ(readImageSize(path, w, h), !c.refusedForSize);
     }
 }
 

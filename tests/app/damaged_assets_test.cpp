@@ -1,0 +1,256 @@
+// One asset at a time deleted, cut in half, garbled or zeroed in a copy of the pack, then every
+// screen built and played briefly by the monkey, its last frame drawn: the game goes on, and
+// the file is named in the log wherever the intact pack's short run reads it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/asset_check.h"
+#include "app/monkey.h"
+#include "game/core/level_registry.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Damage { Delete, Halve, Garble, Zero };
+constexpr const char* kDamageNames[] = {"deleted", "cut in half", "garbled", "zeroed"};
+// Simulated seconds on each screen: enough to build it and see a few taps.
+constexpr double kSecondsPerScreen = 1.5;
+constexpr int kParallelRuns = 4;
+// Of the pictures, every this many is damaged (all of them with TOVANI_DAMAGE_ALL=1).
+constexpr size_t kPictureSample = 36;
+
+std::string readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void damage(const fs::path& p, Damage how) {
+    std::string bytes = readBytes(p);
+    switch (how) {
+        case Damage::Delete:
+            fs::remove(p);
+            return;
+        case Damage::Halve:
+            bytes.resize(bytes.size() / 2);
+            break;
+        case Damage::Garble: {
+            // The middle third, overwritten by a fixed pseudo-random pattern.
+            uint32_t x = 2463534242u;
+            for (size_t i = bytes.size() / 3; i < bytes.size() * 2 / 3; ++i) {
+                x ^= x << 13;
+                x ^= x >> 17;
+                x ^= x << 5;
+                bytes[i] = static_cast<char>(x);
+            }
+            break;
+        }
+        case Damage::Zero:
+            bytes.assign(bytes.size(), '\0');
+            break;
+    }
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+struct Target {
+    ManifestEntry entry;
+    Damage how;
+    std::vector<std::string> screens;  // empty: every screen
+};
+
+// The log of one run: each line with the screen it was written on.
+using ScreenLog = std::vector<std::pair<std::string, std::string>>;
+
+ScreenLog readLog(const fs::path& p) {
+    ScreenLog out;
+    std::ifstream in(p);
+    for (std::string line; std::getline(in, line);) {
+        const auto tab = line.find('\t');
+        if (tab != std::string::npos) out.emplace_back(line.substr(0, tab), line.substr(tab + 1));
+    }
+    return out;
+}
+
+std::set<std::string> screensNaming(const ScreenLog& log, const std::string& file) {
+    std::set<std::string> out;
+    for (const auto& [screen, line] : log) {
+        if (line.find(file) != std::string::npos) out.insert(screen);
+    }
+    return out;
+}
+
+class DamagedAssets : public ::testing::Test {
+  protected:
+    DamagedAssets() {
+        dir_ = fs::temp_directory_path() / ("tovani-damaged-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        for (int slot = 0; slot < kParallelRuns; ++slot) {
+            fs::copy(source(), dir_ / ("pack" + std::to_string(slot)), fs::copy_options::recursive);
+        }
+    }
+    ~DamagedAssets() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    static fs::path source() { return fs::path(TOVANI_SOURCE_DIR) / "assets"; }
+    fs::path logOf(size_t run) const { return dir_ / ("run" + std::to_string(run) + ".log"); }
+
+    // In a child process, on its own copy of the pack: damages the target's file (none for a
+    // null target), runs the screens and writes the log lines to `logFile`, then puts the
+    // file back. The exit status is the verdict on crashes, sanitizer reports and freezes.
+    pid_t start(int slot, const Target* target, const fs::path& logFile) {
+        const pid_t pid = ::fork();
+        if (pid != 0) return pid;
+        const fs::path pack = dir_ / ("pack" + std::to_string(slot));
+        fs::path file, original;
+        if (target) {
+            const std::string rel =
+                assetFolderForKind(target->entry.kind) + "/" + target->entry.file;
+            file = pack / rel;
+            original = source() / rel;
+            damage(file, target->how);
+        }
+        std::ostringstream events;
+        MonkeyRun run;
+        run.seed = 11;
+        if (target) run.screens = target->screens;
+        const size_t screens =
+            run.screens.empty() ? game::screenTable().size() : run.screens.size();
+        run.minutes = kSecondsPerScreen * static_cast<double>(screens) / 60;
+        run.assetsDir = pack.string();
+        run.events = &events;
+        run.drawLastFrame = true;
+        const MonkeySummary summary = runMonkey(run);
+        std::ofstream log(logFile);
+        std::istringstream in(events.str());
+        std::string screen;
+        for (std::string line; std::getline(in, line);) {
+            const auto e = Json::parse(line);
+            const std::string kind = e.value("event", "");
+            if (kind == "monkey" && e.contains("start")) screen = e.value("start", "");
+            if (kind == "log") log << screen << "\t" << e.value("line", "") << "\n";
+        }
+        log.flush();
+        std::error_code ec;
+        if (target) fs::copy_file(original, file, fs::copy_options::overwrite_existing, ec);
+        std::_Exit(summary.clean() ? 0 : 3);
+    }
+
+    // Runs every target, kParallelRuns at a time; returns each one's wait status.
+    std::vector<int> runAll(const std::vector<Target>& targets, size_t firstLog) {
+        std::vector<int> status(targets.size(), -1);
+        std::vector<int> freeSlots;
+        for (int slot = 0; slot < kParallelRuns; ++slot) freeSlots.push_back(slot);
+        std::map<pid_t, std::pair<size_t, int>> running;  // run, slot
+        for (size_t next = 0; next < targets.size() || !running.empty();) {
+            if (next < targets.size() && !freeSlots.empty()) {
+                const int slot = freeSlots.back();
+                freeSlots.pop_back();
+                running[start(slot, &targets[next], logOf(firstLog + next))] = {next, slot};
+                ++next;
+                continue;
+            }
+            int st = 0;
+            const pid_t done = ::wait(&st);
+            if (done <= 0) break;
+            status[running[done].first] = st;
+            freeSlots.push_back(running[done].second);
+            running.erase(done);
+        }
+        return status;
+    }
+
+    fs::path dir_;
+};
+
+std::string describe(const Target& t) {
+    return t.entry.file + " " + kDamageNames[static_cast<int>(t.how)];
+}
+
+bool cleanExit(int status) {
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(DamagedAssets, EachOneAloneIsLoggedByNameAndTheGameGoesOn) {
+    const bool all = std::getenv("TOVANI_DAMAGE_ALL") != nullptr;
+    int st = -1;
+    ASSERT_GT(::waitpid(start(0, nullptr, dir_ / "baseline.log"), &st, 0), 0);
+    ASSERT_TRUE(cleanExit(st)) << "the intact pack's run failed";
+    const ScreenLog baseline = readLog(dir_ / "baseline.log");
+    auto baselineOf = [&](const std::set<std::string>& screens) {
+        ScreenLog out;
+        for (const auto& entry : baseline) {
+            if (screens.count(entry.first)) out.push_back(entry);
+        }
+        return out;
+    };
+
+    // First each file deleted, on every screen: where the game reads it shows in the log.
+    // Sounds are not opened by the headless driver; the pictures are sampled.
+    std::vector<Target> deleted;
+    size_t pictures = 0;
+    for (const ManifestEntry& e : readManifest(source().string())) {
+        if (e.kind == "sound" || e.kind == "music") continue;
+        if (e.kind == "image" && !all && pictures++ % kPictureSample != 0) continue;
+        deleted.push_back({e, Damage::Delete, {}});
+    }
+    const std::vector<int> deletedStatus = runAll(deleted, 0);
+
+    // Then cut, garbled and zeroed on the screens that read it.
+    std::vector<Target> damaged;
+    int unread = 0;
+    for (size_t i = 0; i < deleted.size(); ++i) {
+        EXPECT_TRUE(cleanExit(deletedStatus[i])) << describe(deleted[i]) << ": the run failed";
+        const std::set<std::string> screens =
+            screensNaming(readLog(logOf(i)), deleted[i].entry.file);
+        if (screens.empty()) {
+            ++unread;
+            continue;
+        }
+        for (Damage how : {Damage::Halve, Damage::Garble, Damage::Zero}) {
+            damaged.push_back({deleted[i].entry, how, {screens.begin(), screens.end()}});
+        }
+    }
+    const std::vector<int> damagedStatus = runAll(damaged, deleted.size());
+
+    int named = 0, harmless = 0;
+    for (size_t i = 0; i < damaged.size(); ++i) {
+        const Target& t = damaged[i];
+        EXPECT_TRUE(cleanExit(damagedStatus[i])) << describe(t) << ": the run failed";
+        const ScreenLog log = readLog(logOf(deleted.size() + i));
+        const bool isNamed = !screensNaming(log, t.entry.file).empty();
+        named += isNamed;
+        // A zeroed file has lost even its header: whoever reads it must say so.
+        if (t.how == Damage::Zero) {
+            EXPECT_TRUE(isNamed) << describe(t) << ": nothing says so";
+        }
+        // Whatever the damage changes in the game's log, a line names the file. (A picture
+        // cut short keeps its header and is only decoded when drawn, so it may pass unseen.)
+        const std::set<std::string> screens(t.screens.begin(), t.screens.end());
+        if (log != baselineOf(screens)) {
+            EXPECT_TRUE(isNamed) << describe(t) << ": the log changed but names no file";
+        } else {
+            ++harmless;
+        }
+    }
+    std::cout << deleted.size() << " files deleted one at a time (" << unread
+              << " not read in the short runs), then " << damaged.size()
+              << " damaged runs: " << named << " named the file, " << harmless
+              << " changed nothing in the log\n";
+    EXPECT_GT(damaged.size(), 0u);
+}
+
+}  // namespace
+}  // namespace app

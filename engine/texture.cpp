@@ -1,7 +1,11 @@
-// Image decoding through stb, PNG writing through zlib, and the texture cache.
+// Image decoding through stb, PNG writing through libdeflate (or zlib), and the texture cache.
 #include "engine/texture.h"
 
 #include <zlib.h>
+
+#ifdef TOVANI_HAVE_LIBDEFLATE
+#include <libdeflate.h>
+#endif
 
 #include <atomic>
 #include <cstdio>
@@ -182,6 +186,9 @@ void putChunk(std::vector<uint8_t>& out, const char type[4], const uint8_t* data
 // with the "up" filter (cheap, and the game's flat art compresses well with it) and deflate
 // at its fastest level, several times quicker than a thorough encoder for files a little
 // larger.
+// The fastest compression level: a shot is read by people and tests, not shipped.
+constexpr int kScreenshotLevel = 1;
+
 bool writePng(const std::string& path, int width, int height, const uint8_t* rgba) {
     if (width <= 0 || height <= 0 || !rgba) return false;
     const size_t stride = static_cast<size_t>(width) * 4;
@@ -198,12 +205,24 @@ bool writePng(const std::string& path, int width, int height, const uint8_t* rgb
                 row[1 + i] = static_cast<uint8_t>(now[i] - above[i]);
         }
     }
+#ifdef TOVANI_HAVE_LIBDEFLATE
+    // libdeflate's fastest level is quicker than zlib's and packs the game's flat art tighter,
+    // which keeps a screenshot cheap enough to take during a scripted run.
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(kScreenshotLevel);
+    if (!compressor) return false;
+    std::vector<uint8_t> packed(libdeflate_zlib_compress_bound(compressor, filtered.size()));
+    const size_t packedSize = libdeflate_zlib_compress(compressor, filtered.data(), filtered.size(),
+                                                       packed.data(), packed.size());
+    libdeflate_free_compressor(compressor);
+    if (packedSize == 0) return false;
+#else
     uLongf packedSize = compressBound(static_cast<uLong>(filtered.size()));
     std::vector<uint8_t> packed(packedSize);
     if (compress2(packed.data(), &packedSize, filtered.data(), static_cast<uLong>(filtered.size()),
-                  Z_BEST_SPEED) != Z_OK) {
+                  kScreenshotLevel) != Z_OK) {
         return false;
     }
+#endif
 
     static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     std::vector<uint8_t> file(std::begin(kSignature), std::end(kSignature));

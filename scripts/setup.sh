@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev zlib1g-dev
+  build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev zlib1g-dev libdeflate-dev
   libsdl2-dev libsdl2-mixer-dev libfreetype-dev libstb-dev
   nlohmann-json3-dev libpugixml-dev libgtest-dev libbenchmark-dev fonts-comfortaa
   default-jdk-headless

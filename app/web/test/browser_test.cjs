@@ -77,12 +77,17 @@ async function main() {
   const consoleErrors = [];
   try {
     const page = context.pages()[0] || await context.newPage();
-    page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
+    let renderer = '';
+    page.on('console', (m) => {
+      if (m.type() === 'error') consoleErrors.push(m.text());
+      const drawn = /drawing with SDL's (\S+) renderer/.exec(m.text());
+      if (drawn) renderer = drawn[1];
+    });
     page.on('pageerror', (e) => consoleErrors.push(String(e)));
     page.on('response', (r) => { if (r.status() >= 400) consoleErrors.push(`${r.status()} for ${r.url()}`); });
     await page.goto(url);
     await page.waitForFunction(() => window.tovaniReady === true, null, { timeout: kLoadTimeoutMs });
-    check('the page loads and the game starts', true);
+    check('the page loads and the game starts', true, `SDL's ${renderer || 'unknown'} renderer`);
 
     const advance = (frames) => page.evaluate((n) => Module._tovani_advance(n), frames);
     const canvasPoint = async (kind, arg) => page.evaluate(([kind, arg]) => {
@@ -181,6 +186,38 @@ async function main() {
       check(`screenshot ${name} matches the native one`, ok,
         `${(diff.share * 100).toFixed(2)}% of pixels differ, mean difference ${diff.mean.toFixed(2)}`);
     }
+
+    // The settings written on the first run are read back from IndexedDB after a reload, so the
+    // game does not write its first-run defaults again.
+    await page.waitForFunction(() => !window.tovaniSaving, null, { timeout: 10000 });
+    await page.reload();
+    await page.waitForFunction(() => window.tovaniReady === true, null, { timeout: kLoadTimeoutMs });
+    const reloaded = await page.evaluate(() => ({
+      stored: Module.events.filter((l) => l.includes('"event":"store"')).length,
+      file: (() => { try { return Module.FS.readFile('/data/settings.txt', { encoding: 'utf8' }); } catch (e) { return ''; } })(),
+    }));
+    check('the settings survive a reload', reloaded.stored === 0 && reloaded.file.includes('FirstTime_Enter'),
+      `${reloaded.stored} settings written again; settings file ${reloaded.file ? 'present' : 'missing'}`);
+
+    // A hidden page is the game in the background: the sound goes down, and back up when shown.
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    const volumesSince = (from) => page.evaluate((n) => Module.events.slice(n)
+      .map((l) => JSON.parse(l)).filter((e) => e.call === 'setEffectsVolume').map((e) => e.volume), from);
+    let mark = await page.evaluate(() => Module.events.length);
+    await setHidden(true);
+    await advance(1);
+    const hiddenVolumes = await volumesSince(mark);
+    mark = await page.evaluate(() => Module.events.length);
+    await setHidden(false);
+    await advance(1);
+    const shownVolumes = await volumesSince(mark);
+    check('a hidden page quiets the game and a shown one brings the sound back',
+      hiddenVolumes.length === 1 && hiddenVolumes[0] < 0.01 && shownVolumes.length === 1 && shownVolumes[0] === 1,
+      `effects volume hidden ${JSON.stringify(hiddenVolumes)}, shown ${JSON.stringify(shownVolumes)}`);
   } finally {
     check('no errors on the console', consoleErrors.length === 0, consoleErrors.slice(0, 5).join(' | '));
     await context.close();

@@ -203,7 +203,7 @@ test_web() {
   if [ ! -f "$driver/node_modules/playwright-core/package.json" ]; then
     say "installing playwright-core into $driver"
     mkdir -p "$driver"
-    (cd "$driver" && npm install --silent --no-audit --no-fund playwright-core@1 >npm.log 2>&1) ||
+    (cd "$driver" && npm install --silent --no-audit --no-fund playwright-core@1.66.1 >npm.log 2>&1) ||
       die "npm install playwright-core (see $driver/npm.log)"
   fi
   say "browser run"

@@ -17,6 +17,9 @@ const kSeed = 1;
 const kWidth = 1136;
 const kHeight = 640;
 const kLoadTimeoutMs = 120000;
+// From launch to the title's Play button, and from a tap to the next screen (simulated seconds).
+const kTitleSeconds = 9;
+const kAfterTapSeconds = 1;
 // A pixel differs when one of its channels is off by more than this; a shot matches when few do.
 const kChannelTolerance = 40;
 const kMaxDifferingShare = 0.02;
@@ -72,7 +75,7 @@ async function main() {
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const context = await chromium.launchPersistentContext(profile, {
     executablePath, headless: true, args, viewport: { width: kWidth, height: kHeight },
-    deviceScaleFactor: 1,
+    deviceScaleFactor: 1, hasTouch: true,
   });
   const consoleErrors = [];
   try {
@@ -218,6 +221,24 @@ async function main() {
     check('a hidden page quiets the game and a shown one brings the sound back',
       hiddenVolumes.length === 1 && hiddenVolumes[0] < 0.01 && shownVolumes.length === 1 && shownVolumes[0] === 1,
       `effects volume hidden ${JSON.stringify(hiddenVolumes)}, shown ${JSON.stringify(shownVolumes)}`);
+
+    // A finger works as the mouse does: from the title, a touch on Play opens the level strip.
+    await advance(Math.round(kTitleSeconds * kFps));
+    const play = await canvasPoint('node', 'playButton');
+    if (play) {
+      mark = await page.evaluate(() => Module.events.length);
+      const cdp = await context.newCDPSession(page);
+      const finger = [{ x: Math.round(play.x), y: Math.round(play.y), id: 1 }];
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: finger });
+      await advance(1);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await advance(Math.round(kAfterTapSeconds * kFps));
+      const scenes = sceneEvents(await page.evaluate((n) => Module.events.slice(n), mark));
+      check('a touch on Play opens the level strip', scenes.some((e) => e.includes('"LevelScreen"')),
+        scenes.length ? '' : 'no scene change');
+    } else {
+      check('a touch on Play opens the level strip', false, 'no playButton on screen');
+    }
   } finally {
     check('no errors on the console', consoleErrors.length === 0, consoleErrors.slice(0, 5).join(' | '));
     await context.close();

@@ -3,6 +3,7 @@
 #   scripts/web.sh build   the toolchain (once), the libraries (once, into the cache) and the game
 #                          into build-web/ (tovani.html, .js, .wasm, .data)
 #   scripts/web.sh serve   builds, then serves build-web/ on localhost (PORT, default 8136)
+#   scripts/web.sh libs    only the toolchain and the libraries (to fill the cache ahead)
 #   scripts/web.sh test    builds, then plays the page in headless Chromium and compares its
 #                          screenshots and scene events with the native headless driver's
 # The libraries (SDL2, SDL2_mixer, FreeType, pugixml, zlib) are built from Debian's source packages
@@ -207,7 +208,9 @@ test_web() {
       die "npm install playwright-core (see $driver/npm.log)"
   fi
   say "browser run"
-  NODE_PATH=$driver/node_modules:$NODE_PATH node app/web/test/browser_test.cjs "$root/build-web" "$script" "$out"
+  NODE_PATH=$driver/node_modules:$NODE_PATH node app/web/test/browser_test.cjs "$root/build-web" "$script" "$out" ||
+    die "the browser test found differences or errors (both runs' shots and events are in $out)"
+  say "the browser test passed (shots and events in $out)"
 }
 
 case "${1:-}" in

@@ -307,6 +307,7 @@ void HeadlessDriver::frame() {
     ++frames_;
     engine::Director::get().mainLoop(kFrame);
     pollInputSwitch();
+    if (settings_.drawEveryFrame) drawFrame();
 }
 
 void HeadlessDriver::advance(double seconds) {
@@ -343,7 +344,7 @@ std::string HeadlessDriver::outputPath(const std::string& name) const {
     return p.string();
 }
 
-bool HeadlessDriver::writeShot(const std::string& path) {
+bool HeadlessDriver::drawFrame() {
     engine::SoftwareFrame& f = installed_->frame;
     if (!f.ok()) return false;
     engine::SdlRenderer& r = f.renderer();
@@ -352,7 +353,11 @@ bool HeadlessDriver::writeShot(const std::string& path) {
     installed_->banner.draw(r, time());
     r.endFrame();
     SDL_RenderFlush(r.sdlRenderer());
-    return f.savePng(path);
+    return true;
+}
+
+bool HeadlessDriver::writeShot(const std::string& path) {
+    return drawFrame() && installed_->frame.savePng(path);
 }
 
 namespace {

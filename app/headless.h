@@ -92,6 +92,8 @@ struct HeadlessSettings {
     std::string shotsDir;   // where relative shot and dump names go; empty: the current folder
     Links links = defaultLinks();
     StartPoint start;  // started right after the launch
+    // Draws every frame into the shot frame as a window would, for timing whole runs.
+    bool drawEveryFrame = false;
 };
 
 // Drives the engine and an application one 1/60 s frame at a time and streams what happens
@@ -125,6 +127,8 @@ class HeadlessDriver {
 
     // The running scene as JSON (null when none runs).
     nlohmann::ordered_json dumpScene() const;
+    // Draws the current frame into the shot frame. False when there is no frame to draw in.
+    bool drawFrame();
     // Draws the current frame and writes it as a PNG. False (logged) on failure.
     bool writeShot(const std::string& path);
 

@@ -88,15 +88,25 @@ class Waves : public IntervalAction {
         const Size size = grid_->getContentSize();
         const int gx = grid_->gridX(), gy = grid_->gridY();
         const float phase = t * kPi * static_cast<float>(waves_) * 2.0f;
+        // A vertex's rise depends on its column alone and its sway on its row alone, so each
+        // sine is taken once per column and once per row rather than once per vertex.
+        columnRise_.assign(static_cast<size_t>(gx + 1), 0.0f);
+        rowSway_.assign(static_cast<size_t>(gy + 1), 0.0f);
+        for (int i = 0; i <= gx && vertical_; ++i) {
+            const float x = size.width * static_cast<float>(i) / static_cast<float>(gx);
+            columnRise_[static_cast<size_t>(i)] =
+                std::sin(phase + x * 0.01f) * amplitude_ * kAmplitudeRate;
+        }
+        for (int j = 0; j <= gy && horizontal_; ++j) {
+            const float y = size.height * static_cast<float>(j) / static_cast<float>(gy);
+            rowSway_[static_cast<size_t>(j)] =
+                std::sin(phase + y * 0.01f) * amplitude_ * kAmplitudeRate;
+        }
         std::vector<Vec2>& offsets = grid_->mutableVertexOffsets();
         for (int j = 0; j <= gy; ++j) {
             for (int i = 0; i <= gx; ++i) {
-                const Vec2 p{size.width * static_cast<float>(i) / static_cast<float>(gx),
-                             size.height * static_cast<float>(j) / static_cast<float>(gy)};
-                Vec2 d;
-                if (vertical_) d.y = std::sin(phase + p.x * 0.01f) * amplitude_ * kAmplitudeRate;
-                if (horizontal_) d.x = std::sin(phase + p.y * 0.01f) * amplitude_ * kAmplitudeRate;
-                offsets[static_cast<size_t>(j * (gx + 1) + i)] = d;
+                offsets[static_cast<size_t>(j * (gx + 1) + i)] = {
+                    rowSway_[static_cast<size_t>(j)], columnRise_[static_cast<size_t>(i)]};
             }
         }
     }
@@ -112,6 +122,7 @@ class Waves : public IntervalAction {
     float amplitude_;
     bool horizontal_, vertical_;
     GridNode* grid_ = nullptr;
+    std::vector<float> columnRise_, rowSway_;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The non-template half of the element tables: names, files, positions and node set-up.
 #include "game/core/element_table.h"
 
+#include "engine/button.h"
 #include "engine/director.h"
 #include "engine/grid_node.h"
 #include "engine/particle_system.h"
@@ -86,6 +87,14 @@ engine::Node* buildNode(const NodeSettings& s, engine::Node* parent) {
             node = grid;
             node->setPosition(s.position);
             parent->addChild(node, s.z);
+            break;
+        }
+        case ElementKind::Button: {
+            engine::Button* button = engine::Button::create(s.file);
+            button->setPosition(s.position);
+            button->setScale(s.scaleX, s.scaleY);
+            parent->addChild(button, s.z);
+            node = button;
             break;
         }
         case ElementKind::Container:

@@ -24,8 +24,9 @@
 
 namespace game {
 
-// A Grid is a container whose children can be distorted by a waves action (30 x 30 cells).
-enum class ElementKind { Sprite, Particles, Container, Grid };
+// A Grid is a container whose children can be distorted by a waves action (30 x 30 cells); a
+// Button is a pressable picture (its listener is the screen's to add).
+enum class ElementKind { Sprite, Particles, Container, Grid, Button };
 
 template <typename Screen>
 struct Element {

@@ -3,7 +3,6 @@
 
 #include "engine/log.h"
 #include "engine/store.h"
-#include "game/minigames/mini_game_common.h"
 
 engine::Size SCREEN_SIZE{0, 0};
 float mrXscale = 1.0f;
@@ -20,6 +19,20 @@ uint8_t MiniGame[5] = {0, 0, 0, 0, 0};
 uint8_t ISstory = 0;
 
 namespace game {
+
+namespace {
+// The mini games' shuffles always start from this seed.
+constexpr uint32_t kMiniGameSeed = 8;
+engine::Random g_miniGameRandom{kMiniGameSeed};
+}  // namespace
+
+engine::Random& miniGameRandom() {
+    return g_miniGameRandom;
+}
+
+void resetMiniGameRandom() {
+    g_miniGameRandom.seed(kMiniGameSeed);
+}
 
 int32_t loadStoredSwitch(const char* key) {
     const int stored = engine::settingsStore().getInt(key);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/math.h"
+#include "engine/random.h"
 
 // Size of the device screen in pixels, read once at launch before the design resolution.
 extern engine::Size SCREEN_SIZE;
@@ -36,6 +37,14 @@ namespace game {
 // Reads a stored on/off setting for its mirror: 1 is on, anything else is off. A value that is
 // neither 0 nor 1 (a damaged or hand-edited store) is logged.
 int32_t loadStoredSwitch(const char* key);
+
+// The one generator of both mini games' shuffles, run-wide like the flags above. It starts
+// from the same seed in every run of the game and nothing else draws from it, so the first
+// shape game after launch always deals the same order and every later shuffle continues the
+// same sequence.
+engine::Random& miniGameRandom();
+// A new run of the game (the generator back at its seed).
+void resetMiniGameRandom();
 
 // Puts every global back to its value at process start (tests start from a fresh process).
 void resetGlobals();

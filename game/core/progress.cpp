@@ -10,11 +10,13 @@ void startPulse(engine::Node* node) {
 }
 
 void startPulse(engine::Node* node, double firstWait) {
-    node->runAction(
-        engine::seq(engine::delay(firstWait),
-                    engine::repeat(engine::seq(engine::scaleTo(kPulseHalfSeconds, kPulseLowScale),
-                                               engine::scaleTo(kPulseHalfSeconds, 1.0f)),
-                                   kForever)));
+    node->runAction(engine::seq(engine::delay(firstWait), pulseNow()));
+}
+
+engine::ActionPtr pulseNow() {
+    return engine::repeat(engine::seq(engine::scaleTo(kPulseHalfSeconds, kPulseLowScale),
+                                      engine::scaleTo(kPulseHalfSeconds, 1.0f)),
+                          kForever);
 }
 
 bool boxesMeet(const engine::Node* a, const engine::Node* b) {

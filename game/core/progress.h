@@ -32,6 +32,9 @@ inline void markUsed(engine::Node* node) {
 void startPulse(engine::Node* node);
 // The same pulse after a wait of `firstWait` seconds.
 void startPulse(engine::Node* node, double firstWait);
+// The pulse alone, with no first wait, for a sequence that has waited already (a tool that
+// pulses once it has slid in).
+engine::ActionPtr pulseNow();
 
 // Box tests in the layer's space. A particle system's box is its position (zero size), so a
 // ring "meets" a box that contains its position.

@@ -31,6 +31,13 @@ inline constexpr const char* kClickSound = "click_Selection.mp3";
 inline constexpr const char* kTapButtonNewSound = "Tap Button New.mp3";
 inline constexpr const char* kStepDoneSound = "object_End_sparkle.mp3";
 inline constexpr const char* kActivityDoneSound = "FinalPartical.mp3";
+// A towel drying the mother or the baby; paced by its length so it does not stutter.
+inline constexpr const char* kTowelSound = "towel.mp3";
+constexpr double kTowelSoundSeconds = 0.68;
+// A sip from a glass, a bottle or a spoon.
+inline constexpr const char* kDrinkSound = "drinkJuies.mp3";
+// The spoken praises, numbered from 1; each screen draws from its own count of them.
+inline constexpr const char* kPraiseVoiceFormat = "Vocal_S_%d.mp3";
 
 // Particle effects every screen uses.
 inline constexpr const char* kBubblesParticle = "babool_Back.plist";
@@ -51,6 +58,23 @@ constexpr float kPulseLowScale = 0.9f;
 constexpr double kPulseHalfSeconds = 0.3;
 constexpr double kPulseStartSeconds = 0.5;
 
+// Every activity's overlay (story card, settings, Next) sits above its own pictures.
+constexpr int kActivityOverlayZ = 50;
+// The hint hand of most activities lies level with the overlay; a few screens keep it lower,
+// under pictures of their own.
+constexpr int kActivityHintZ = 50;
+
+// The baby's blink: the eyes shut for 0.2 s, then stay open 2 to 4 s, a wait drawn once per
+// screen so each visit has its own steady rhythm.
+constexpr double kBabyEyesShutSeconds = 0.2;
+constexpr double kBabyEyesOpenMinSeconds = 2.0;
+constexpr double kBabyEyesOpenSpreadSeconds = 2.0;
+// The mother's blink: one 0.5 s blink after a whole-second wait of 1 to 4 s, drawn again each
+// time the blink is restarted.
+constexpr int kMotherBlinkWaitMin = 1;
+constexpr int kMotherBlinkWaitMax = 4;
+constexpr double kMotherBlinkSeconds = 0.5;
+
 // Progress kept in opacities: a tool or target that is due, one waiting or finished, one used.
 constexpr int kOpacityDue = 255;
 constexpr int kOpacityWaiting = 150;
@@ -62,6 +86,9 @@ inline constexpr const char* kItemBackSound = "item_back_to_place.mp3";
 inline constexpr const char* kRingHintParticle = "Ring_Hint.plist";
 // The hidden picture whose box is a dragged tool's working area or a fixed target.
 inline constexpr const char* kHitBoxImage = "CloseNormal.png";
+// The hidden picture whose box is a target or a tool's working area on the baby screens and
+// the mother's care and checkup (the spa uses kHitBoxImage).
+inline constexpr const char* kSelectedHitBoxImage = "CloseSelected.png";
 // Endless repetition as the game writes it.
 constexpr unsigned kForever = 4294967295u;
 

@@ -1,7 +1,6 @@
 // The mini games' shared generator, overlay, finish and level-complete popup.
 #include "game/minigames/mini_game_common.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "engine/action.h"
@@ -20,9 +19,6 @@ namespace game {
 namespace {
 
 // Any fixed seed does: what matters is that every run starts from the same one.
-constexpr uint32_t kShuffleSeed = 8;
-
-engine::Random g_shuffleRandom{kShuffleSeed};
 
 struct PopupButton {
     const char* name;
@@ -54,25 +50,17 @@ constexpr uint32_t kPraiseCount = 3;
 
 }  // namespace
 
-engine::Random& miniGameRandom() {
-    return g_shuffleRandom;
-}
-
-void resetMiniGameRandom() {
-    g_shuffleRandom.seed(kShuffleSeed);
-}
-
 void shuffleMiniGameOrder(std::span<int> values) {
     const int n = static_cast<int>(values.size());
     for (int k = 0; k + 1 < n; ++k) {
-        const int j = g_shuffleRandom.uniformInt(0, n - 1 - k);
+        const int j = miniGameRandom().uniformInt(0, n - 1 - k);
         std::swap(values[static_cast<size_t>(k)], values[static_cast<size_t>(k + j)]);
     }
 }
 
 setting_panel* addMiniGameOverlay(engine::Node* layer) {
     setting_panel* overlay = setting_panel::create();
-    layer->addChild(overlay, mini::kOverlayZ);
+    layer->addChild(overlay, kActivityOverlayZ);
     overlay->nextMenu->setVisible(false);
     return overlay;
 }
@@ -157,9 +145,8 @@ void celebrateMiniGame(setting_panel* overlay, Hand_Indication* hint, engine::No
     voiceNode->runAction(engine::seq(engine::delay(kPraiseDelaySeconds), engine::call([] {
                                          const uint32_t praise =
                                              engine::sharedRandom().next() % kPraiseCount + 1;
-                                         char file[32];
-                                         std::snprintf(file, sizeof file, "Vocal_S_%u.mp3", praise);
-                                         engine::audio().playEffect(file);
+                                         engine::audio().playEffect(engine::formatString(
+                                             kPraiseVoiceFormat, static_cast<int>(praise)));
                                      })));
     overlay->previousItem->setVisible(false);
     overlay->musicItem->setVisible(false);

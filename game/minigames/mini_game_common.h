@@ -9,6 +9,7 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "game/core/activity.h"
+#include "game/core/globals.h"
 #include "game/core/scene_flow.h"
 
 namespace game {
@@ -19,7 +20,6 @@ class Hand_Indication;
 namespace mini {
 
 // Mini-game layers and their z-orders.
-constexpr int kOverlayZ = 50;
 constexpr int kHintZ = 40;
 constexpr int kPopupLayerZ = 40;
 constexpr int kTouchBlockerZ = 10;
@@ -38,13 +38,6 @@ constexpr int kShapeGameDone = 2;
 constexpr engine::Vec2 kScreenCentre{568, 320};
 
 }  // namespace mini
-
-// The one generator of both mini games' shuffles. It starts from the same seed in every run of
-// the game and nothing else draws from it, so the first shape game after launch always deals
-// the same order and every later shuffle continues the same sequence.
-engine::Random& miniGameRandom();
-// A new run of the game (the generator back at its seed).
-void resetMiniGameRandom();
 
 // Fisher-Yates in the games' own order: for k from the first to the last but one, pick j
 // uniformly in [0, n - 1 - k] and swap values[k] with values[k + j].

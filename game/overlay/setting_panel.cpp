@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/store.h"
 #include "game/core/activity.h"
+#include "game/core/element_table.h"
 #include "game/core/globals.h"
 #include "game/core/level_registry.h"
 #include "game/core/scene_flow.h"
@@ -42,22 +43,26 @@ constexpr const char* kMusicOnImage = "Setting_MusicOn.png";
 constexpr const char* kMusicOffImage = "Setting_MusicOFF.png";
 
 // The exit question, drawn in this order inside exitLayer.
-struct ExitElement {
-    const char* name;
-    const char* image;
-    engine::Vec2 position;
-    int tag;
-    engine::Button* setting_panel::*field;
-};
-
 constexpr int kYesTag = 101;
 constexpr int kNoTag = 102;
-constexpr ExitElement kExitElements[] = {
-    {"exitShade", "Black_BG.png", {kCentreX, kCentreY}, 0, &setting_panel::exitShade},
-    {"exitFrame", "Fream_setting.png", {kCentreX, kCentreY}, 0, &setting_panel::exitFrame},
-    {"yesButton", "yes_Btn_setting.png", {452, 190}, kYesTag, &setting_panel::yesButton},
-    {"noButton", "no_Btn_setting.png", {668, 190}, kNoTag, &setting_panel::noButton},
+using ExitRow = Element<setting_panel>;
+// clang-format off
+const ExitRow kExitElements[] = {
+    {.name = "exitShade", .kind = ElementKind::Button, .file = "Black_BG.png",
+     .position = {kCentreX, kCentreY}, .parent = in<&setting_panel::exitLayer>,
+     .keep = keep<&setting_panel::exitShade>},
+    {.name = "exitFrame", .kind = ElementKind::Button, .file = "Fream_setting.png",
+     .position = {kCentreX, kCentreY}, .parent = in<&setting_panel::exitLayer>,
+     .keep = keep<&setting_panel::exitFrame>},
+    {.name = "yesButton", .kind = ElementKind::Button, .file = "yes_Btn_setting.png",
+     .position = {452, 190}, .parent = in<&setting_panel::exitLayer>, .tag = kYesTag,
+     .keep = keep<&setting_panel::yesButton>},
+    {.name = "noButton", .kind = ElementKind::Button, .file = "no_Btn_setting.png",
+     .position = {668, 190}, .parent = in<&setting_panel::exitLayer>, .tag = kNoTag,
+     .keep = keep<&setting_panel::noButton>},
 };
+// clang-format on
+[[maybe_unused]] const bool kRegistered = registerElementTable<kExitElements>("setting_panel");
 constexpr int kExitLayerZ = 500;
 
 constexpr engine::Size kGateHostSize{1024, 768};
@@ -177,19 +182,11 @@ void setting_panel::buildExitQuestion() {
     exitLayer->setPosition(0, 0);
     exitLayer->setScale(0);
     addChild(exitLayer, kExitLayerZ);
-    for (const ExitElement& e : kExitElements) {
-        engine::Button* button = engine::Button::create(e.image);
-        button->setName(e.name);
-        button->setPosition(e.position);
-        button->setTag(e.tag);
-        if (e.tag != 0) {
-            button->addTouchEventListener(
-                [this](engine::Button* sender, engine::TouchEventType type) {
-                    ExitLayer(sender, type);
-                });
-        }
-        exitLayer->addChild(button, 0);
-        this->*e.field = button;
+    buildElements(*this, kExitElements);
+    for (engine::Button* button : {yesButton, noButton}) {
+        button->addTouchEventListener([this](engine::Button* sender, engine::TouchEventType type) {
+            ExitLayer(sender, type);
+        });
     }
     exitFrame->setZoomScale(0);
     // The shade's touches are caught by the overlay's own listener (see build), which lets

@@ -22,7 +22,6 @@ namespace {
 using engine::Vec2;
 
 constexpr const char* kBackdropFile = "LevelScreen_BG.png";
-constexpr int kOverlayZ = 50;
 // The music button sits at the home button's right on this screen too.
 constexpr Vec2 kMusicMenuPosition{170, 500};
 
@@ -99,7 +98,7 @@ bool LevelScreen::init() {
 
 void LevelScreen::addOverlay() {
     LevelScreen_setting = setting_panel::create();
-    addChild(LevelScreen_setting, kOverlayZ);
+    addChild(LevelScreen_setting, kActivityOverlayZ);
     LevelScreen_setting->nextMenu->setVisible(false);
     LevelScreen_setting->musicMenu->setPosition(kMusicMenuPosition.x - mrXMaxGap,
                                                 kMusicMenuPosition.y + mrYMaxGap);

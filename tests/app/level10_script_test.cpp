@@ -7,15 +7,6 @@
 namespace app::testing {
 namespace {
 
-const json* findNode(const json& node, const std::string& name) {
-    if (node.contains("name") && node["name"] == name) return &node;
-    if (!node.contains("children")) return nullptr;
-    for (const json& child : node["children"]) {
-        if (const json* found = findNode(child, name)) return found;
-    }
-    return nullptr;
-}
-
 class Level10ScriptTest : public ScriptTest {
   protected:
     std::vector<json> hostCalls() const {
@@ -42,15 +33,12 @@ TEST_F(Level10ScriptTest, TheScriptDressesTheBabySavesThePictureAndReachesThePul
     EXPECT_EQ(calls[1]["call"], "showPhotoNotice");
     EXPECT_TRUE(fs::exists(dir_ / "data" / "Image_Save.png"));
 
-    const json* dump = nullptr;
-    for (const json& e : events_) {
-        if (e["event"] == "dump") dump = &e;
-    }
+    const json* dump = lastDumpedScene();
     ASSERT_NE(dump, nullptr);
-    const json* next = findNode((*dump)["scene"], "nextItem");
+    const json* next = findNode(*dump, "nextItem");
     ASSERT_NE(next, nullptr);
     EXPECT_GE((*next)["actions"].get<int>(), 1) << "Next pulses";
-    const json* glasses = findNode((*dump)["scene"], "wornSunglasses");
+    const json* glasses = findNode(*dump, "wornSunglasses");
     ASSERT_NE(glasses, nullptr);
     EXPECT_EQ((*glasses)["visible"], true);
     EXPECT_EQ((*glasses)["texture"], "Dressup_SunGlassesUSE1.png");

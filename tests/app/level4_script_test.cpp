@@ -6,16 +6,6 @@
 namespace app::testing {
 namespace {
 
-// The first node of `name` in a dumped tree, or null.
-const json* findNode(const json& node, const std::string& name) {
-    if (node.contains("name") && node["name"] == name) return &node;
-    if (!node.contains("children")) return nullptr;
-    for (const json& child : node["children"]) {
-        if (const json* found = findNode(child, name)) return found;
-    }
-    return nullptr;
-}
-
 class Level4ScriptTest : public ScriptTest {};
 
 TEST_F(Level4ScriptTest, TheScriptDressesTheMotherAndReachesThePulsingNext) {
@@ -28,15 +18,12 @@ TEST_F(Level4ScriptTest, TheScriptDressesTheMotherAndReachesThePulsingNext) {
         EXPECT_TRUE(logged(worn)) << worn;
     }
 
-    const json* dump = nullptr;
-    for (const json& e : events_) {
-        if (e["event"] == "dump") dump = &e;
-    }
+    const json* dump = lastDumpedScene();
     ASSERT_NE(dump, nullptr);
-    const json* next = findNode((*dump)["scene"], "nextItem");
+    const json* next = findNode(*dump, "nextItem");
     ASSERT_NE(next, nullptr);
     EXPECT_GE((*next)["actions"].get<int>(), 1) << "Next pulses";
-    const json* hair = findNode((*dump)["scene"], "wornHair");
+    const json* hair = findNode(*dump, "wornHair");
     ASSERT_NE(hair, nullptr);
     EXPECT_EQ((*hair)["texture"], "MDressUPHairUse2.png");
 

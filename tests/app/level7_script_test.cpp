@@ -18,15 +18,6 @@ namespace {
 using Level7Script = testing::ScriptTest;
 using json = nlohmann::json;
 
-// The first node of that name in a dumped tree, or null.
-const json* findNode(const json& node, const std::string& name) {
-    if (node.value("name", "") == name) return &node;
-    for (const json& child : node["children"]) {
-        if (const json* found = findNode(child, name)) return found;
-    }
-    return nullptr;
-}
-
 // The foods the script taps, in order (button k holds food k + 1).
 std::vector<int> tappedFoods(const std::string& script) {
     std::vector<int> foods;

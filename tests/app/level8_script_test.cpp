@@ -11,16 +11,6 @@
 namespace app::testing {
 namespace {
 
-// The first node of that name in a dumped tree.
-const json* findDumped(const json& node, const std::string& name) {
-    if (node.contains("name") && node["name"] == name) return &node;
-    if (!node.contains("children")) return nullptr;
-    for (const json& child : node["children"]) {
-        if (const json* found = findDumped(child, name)) return found;
-    }
-    return nullptr;
-}
-
 class Level8ScriptTest : public ScriptTest {};
 
 TEST_F(Level8ScriptTest, BothMiniGamesSolvedFromTheRoomCompleteTheLevel) {
@@ -28,13 +18,10 @@ TEST_F(Level8ScriptTest, BothMiniGamesSolvedFromTheRoomCompleteTheLevel) {
 
     // The script's moves rest on the deal it read from the dump.
     const std::vector<int> dealt = {8, 2, 9, 5, 3, 7, 1, 4, 6};
-    const json* dump = nullptr;
-    for (const json& e : events_) {
-        if (e["event"] == "dump") dump = &e["scene"];
-    }
+    const json* dump = lastDumpedScene();
     ASSERT_NE(dump, nullptr);
     for (size_t slot = 0; slot < dealt.size(); ++slot) {
-        const json* piece = findDumped(*dump, "pieces[" + std::to_string(slot) + "]");
+        const json* piece = findNode(*dump, "pieces[" + std::to_string(slot) + "]");
         ASSERT_NE(piece, nullptr) << slot;
         EXPECT_EQ((*piece)["tag"], dealt[slot]) << slot;
     }

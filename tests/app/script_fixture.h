@@ -92,6 +92,25 @@ class ScriptTest : public ::testing::Test {
         return false;
     }
 
+    // The first node of `name` in a dumped tree, or null.
+    static const json* findNode(const json& node, const std::string& name) {
+        if (node.contains("name") && node["name"] == name) return &node;
+        if (!node.contains("children")) return nullptr;
+        for (const json& child : node["children"]) {
+            if (const json* found = findNode(child, name)) return found;
+        }
+        return nullptr;
+    }
+
+    // The scene of the last tree the script dumped, or null when it dumped none.
+    const json* lastDumpedScene() const {
+        const json* scene = nullptr;
+        for (const json& e : events_) {
+            if (e["event"] == "dump") scene = &e["scene"];
+        }
+        return scene;
+    }
+
     // A script from tests/app/scripts.
     static std::string readScript(const std::string& name) {
         std::ifstream in(std::string(TOVANI_SOURCE_DIR "/tests/app/scripts/") + name);

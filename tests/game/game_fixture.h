@@ -35,6 +35,19 @@ class GameTest : public ::testing::Test {
     // Sets the design resolution the way the start-up sequence does (exact fit 1136 x 640).
     void useDesignResolution() { engine::Director::get().setDesignResolutionSize({1136, 640}); }
 
+    // Down on `from`, one move to `to`, up there, and a frame.
+    void drag(engine::Vec2 from, engine::Vec2 to) {
+        harness_.touchDown(from);
+        harness_.touchMove(to);
+        harness_.touchUp(to);
+        harness_.frame();
+    }
+    // Moves the held tool back and forth by a point over `at`, `times` times.
+    void rub(engine::Vec2 at, int times) {
+        for (int i = 0; i < times; ++i)
+            harness_.touchMove(at + engine::Vec2{0, (i % 2) ? 1.0f : 0.0f});
+    }
+
     // Runs `scene` as the first scene and lets one frame pass so its actions start.
     void run(engine::Scene* scene) {
         engine::Director::get().runWithScene(scene);

@@ -5,10 +5,11 @@
 #include <algorithm>
 
 #include "engine/action.h"
-#include "engine/audio.h"
 #include "engine/log.h"
+#include "game/core/effects.h"
 #include "game/core/feedback.h"
 #include "game/core/hand_indication.h"
+#include "game/core/looping_sound.h"
 #include "game/core/progress.h"
 #include "game/core/shared.h"
 #include "game/core/sound_gate.h"
@@ -23,13 +24,6 @@ using namespace bath;
 
 namespace {
 
-void playEffect(const char* file) {
-    engine::audio().playEffect(file);
-}
-void stopAllEffects() {
-    engine::audio().stopAllEffects();
-}
-
 // Opacity stays within 0..255 whatever step is added.
 int clampedOpacity(int opacity) {
     return std::clamp(opacity, 0, 255);
@@ -42,8 +36,8 @@ engine::Scene* BabyBathView::createScene() {
 }
 
 bool BabyBathView::init() {
-    hint_.set(addHintLayer(this, kHintZ));
-    overlay_.set(addStoryOverlay(this, kOverlayZ));
+    hint_.set(addHintLayer(this, kActivityHintZ));
+    overlay_.set(addStoryOverlay(this, kActivityOverlayZ));
     buildElements();
     return true;
 }
@@ -180,22 +174,12 @@ void BabyBathView::onTouchMoved(engine::Touch& touch) {
 void BabyBathView::lather() {
     toolHitBox->setPosition(touchPoint + kShampooHitOffset);
     shampooInUse->setPosition(touchPoint);
-    for (engine::Sprite* bubble : headFoam) {
-        if (hits(bubble) && gateIdle()) {
-            stopAllEffects();
-            paceSound(kShampooSound, kLatherSoundSeconds);
-            face->setTexture(kFaceFoamed);
-        }
+    if (anyUnderTool(headFoam) && gateIdle()) {
+        stopAllEffects();
+        paceSound(kShampooSound, kLatherSoundSeconds);
+        face->setTexture(kFaceFoamed);
     }
-    for (engine::Sprite* bubble : headFoam) {
-        if (!hits(bubble) || isDue(bubble)) continue;
-        bubble->setOpacity(clampedOpacity(bubble->getOpacity() + kFoamStep));
-        Bath_Hint->HideHand();
-        if (bubble->getOpacity() > kFoamFullAbove) {
-            markDue(bubble);
-            ++headFoamCount;
-        }
-    }
+    headFoamCount += fillUnderTool(headFoam, kFoamStep, kFoamFullAbove).finished;
     if (headFoamCount >= kHeadFoamNeeded && once(Step::Shampoo)) endShampoo();
 }
 
@@ -203,63 +187,31 @@ void BabyBathView::rinseHead() {
     if (touchPoint.y < kHeadRinseLowest) return;
     shower->setPosition(touchPoint);
     toolHitBox->setPosition(touchPoint + kShowerHitOffset);
-    for (engine::Sprite* drop : drops) {
-        if (!hits(drop) || isDue(drop)) continue;
-        Bath_Hint->HideHand();
-        drop->setOpacity(clampedOpacity(drop->getOpacity() + kDropFillStep));
-        if (drop->getOpacity() > kDropFullAbove) {
-            markDue(drop);
-            ++headRinseDropCount;
-        }
-    }
+    headRinseDropCount += fillUnderTool(drops, kDropFillStep, kDropFullAbove).finished;
     if (headRinseDropCount >= kHeadRinseDropsNeeded && drops[0]->getTag() != kDropsHeadRinsed) {
         setAll(drops, kOpacityDue);
         drops[0]->setTag(kDropsHeadRinsed);
     }
-    for (engine::Sprite* bubble : headFoam) {
-        if (hits(bubble) && gateIdle()) {
-            face->setTexture(kFaceFoamed);
-            soundGate->runAction(engine::delay(kLatherSoundSeconds));
-        }
+    // The rinse's face is paced like a sound, though it plays none.
+    if (anyUnderTool(headFoam) && gateIdle()) {
+        face->setTexture(kFaceFoamed);
+        soundGate->runAction(engine::delay(kLatherSoundSeconds));
     }
-    for (engine::Sprite* bubble : headFoam) {
-        if (!hits(bubble) || bubble->getOpacity() == 0) continue;
-        Bath_Hint->HideHand();
-        bubble->setOpacity(clampedOpacity(bubble->getOpacity() - kFoamStep));
-        if (bubble->getOpacity() < kFoamGoneBelow) {
-            bubble->setOpacity(0);
-            ++headRinseCount;
-        }
-    }
+    headRinseCount += clearUnderTool(headFoam, kFoamStep, kFoamGoneBelow).finished;
     if (headRinseCount >= kHeadRinseNeeded && once(Step::HeadRinse)) endHeadRinse();
 }
 
 void BabyBathView::soap() {
     toolHitBox->setPosition(touchPoint);
     soapInUse->setPosition(touchPoint);
-    for (engine::Sprite* bubble : bodyFoam) {
-        if (hits(bubble) && gateIdle()) {
-            face->setTexture(kFaceSoaped);
-            stopAllEffects();
-            paceSound(kSoapSound, kLatherSoundSeconds);
-        }
+    if (anyUnderTool(bodyFoam) && gateIdle()) {
+        face->setTexture(kFaceSoaped);
+        stopAllEffects();
+        paceSound(kSoapSound, kLatherSoundSeconds);
     }
     // The soap dries what the head rinse left on the body; nothing is counted.
-    for (engine::Sprite* drop : drops) {
-        if (!hits(drop) || drop->getOpacity() == 0) continue;
-        Bath_Hint->HideHand();
-        drop->setOpacity(clampedOpacity(drop->getOpacity() - kDropDryStep));
-        if (drop->getOpacity() < kDropDryBelow) drop->setOpacity(0);
-    }
-    for (engine::Sprite* bubble : bodyFoam) {
-        if (!hits(bubble) || isDue(bubble)) continue;
-        bubble->setOpacity(clampedOpacity(bubble->getOpacity() + kFoamStep));
-        Bath_Hint->HideHand();
-        if (bubble->getOpacity() > kFoamFullAbove) {
-            markDue(bubble);
-            ++bodyFoamCount;
-        }
-    }
+    clearUnderTool(drops, kDropDryStep, kDropDryBelow);
+    bodyFoamCount += fillUnderTool(bodyFoam, kFoamStep, kFoamFullAbove).finished;
     if (bodyFoamCount >= kBodyFoamNeeded && once(Step::Soap)) endSoap();
 }
 
@@ -267,25 +219,10 @@ void BabyBathView::rinseBody() {
     if (touchPoint.y < kBodyRinseLowest) return;
     shower->setPosition(touchPoint);
     toolHitBox->setPosition(touchPoint + kShowerHitOffset);
-    for (engine::Sprite* bubble : bodyFoam) {
-        if (!hits(bubble) || bubble->getOpacity() == 0) continue;
-        face->setTexture(kFaceWet);
-        Bath_Hint->HideHand();
-        bubble->setOpacity(clampedOpacity(bubble->getOpacity() - kFoamStep));
-        if (bubble->getOpacity() < kFoamGoneBelow) {
-            bubble->setOpacity(0);
-            ++bodyRinseCount;
-        }
-    }
-    for (engine::Sprite* drop : drops) {
-        if (!hits(drop) || isDue(drop)) continue;
-        Bath_Hint->HideHand();
-        drop->setOpacity(clampedOpacity(drop->getOpacity() + kDropFillStep));
-        if (drop->getOpacity() > kDropFullAbove) {
-            markDue(drop);
-            ++bodyRinseDropCount;
-        }
-    }
+    const Pass foam = clearUnderTool(bodyFoam, kFoamStep, kFoamGoneBelow);
+    if (foam.touched > 0) face->setTexture(kFaceWet);
+    bodyRinseCount += foam.finished;
+    bodyRinseDropCount += fillUnderTool(drops, kDropFillStep, kDropFullAbove).finished;
     if (bodyRinseDropCount >= kBodyRinseDropsNeeded && drops[0]->getTag() != kDropsBodyRinsed) {
         setAll(drops, kOpacityDue);
         drops[0]->setTag(kDropsBodyRinsed);
@@ -303,23 +240,58 @@ void BabyBathView::rinseBody() {
 void BabyBathView::dry() {
     towelInUse->setPosition(touchPoint);
     toolHitBox->setPosition(touchPoint);
-    for (engine::Sprite* drop : drops) {
-        if (hits(drop) && gateIdle()) {
-            face->setTexture(kFaceWet);
-            paceSound(kTowelSound, kTowelSoundSeconds);
-        }
+    if (anyUnderTool(drops) && gateIdle()) {
+        face->setTexture(kFaceWet);
+        paceSound(kTowelSound, kTowelSoundSeconds);
     }
-    for (engine::Sprite* drop : drops) {
-        if (!hits(drop) || drop->getOpacity() == 0) continue;
-        Bath_Hint->HideHand();
-        drop->setOpacity(clampedOpacity(drop->getOpacity() - kDropDryStep));
-        if (drop->getOpacity() < kDropDryBelow) {
-            drop->setOpacity(0);
-            ++dryCount;
-        }
-    }
+    dryCount += clearUnderTool(drops, kDropDryStep, kDropDryBelow).finished;
     // At least, not exactly: two drops dried in one move may step over the mark.
     if (dryCount >= kDryNeeded && once(Step::Towel)) endBath();
+}
+
+// ---- foam and drops under the tool ----
+
+bool BabyBathView::anyUnderTool(std::span<engine::Sprite* const> sprites) const {
+    for (const engine::Sprite* sprite : sprites) {
+        if (hits(sprite)) return true;
+    }
+    return false;
+}
+
+// Every sprite under the tool that is not full yet rises by `step`; one past `fullAbove` is
+// full at once.
+BabyBathView::Pass BabyBathView::fillUnderTool(std::span<engine::Sprite* const> sprites, int step,
+                                               int fullAbove) {
+    Pass pass;
+    for (engine::Sprite* sprite : sprites) {
+        if (!hits(sprite) || isDue(sprite)) continue;
+        ++pass.touched;
+        Bath_Hint->HideHand();
+        sprite->setOpacity(clampedOpacity(sprite->getOpacity() + step));
+        if (sprite->getOpacity() > fullAbove) {
+            markDue(sprite);
+            ++pass.finished;
+        }
+    }
+    return pass;
+}
+
+// Every sprite under the tool that still shows fades by `step`; one below `goneBelow` is gone
+// at once.
+BabyBathView::Pass BabyBathView::clearUnderTool(std::span<engine::Sprite* const> sprites, int step,
+                                                int goneBelow) {
+    Pass pass;
+    for (engine::Sprite* sprite : sprites) {
+        if (!hits(sprite) || sprite->getOpacity() == 0) continue;
+        ++pass.touched;
+        Bath_Hint->HideHand();
+        sprite->setOpacity(clampedOpacity(sprite->getOpacity() - step));
+        if (sprite->getOpacity() < goneBelow) {
+            sprite->setOpacity(0);
+            ++pass.finished;
+        }
+    }
+    return pass;
 }
 
 // ---- step endings ----
@@ -399,9 +371,9 @@ void BabyBathView::endBath() {
 
 void BabyBathView::onTouchEnded(engine::Touch& touch) {
     touchPoint = toLayer(touch);
-    engine::log("%d=Vec2(%.0f,%.0f);", touchEndCount, touchPoint.x, touchPoint.y);
-    engine::log("Drops[%d]->setPosition(%.0f,%.0f);", touchEndCount, touchPoint.x, touchPoint.y);
-    ++touchEndCount;
+    const int count = touchEndCount;
+    logTouchEnd(touchEndCount, touchPoint);
+    engine::log("Drops[%d]->setPosition(%.0f,%.0f);", count, touchPoint.x, touchPoint.y);
     // Only a toy in the hand is let go; a touch that held none leaves the toys alone.
     if (draggedToy > 0) releaseToy();
     releaseTool();
@@ -518,14 +490,11 @@ void BabyBathView::parkShower() {
 
 // One shower loop at most: a loop whose touch never ended is stopped before a new one starts.
 void BabyBathView::startShowerSound() {
-    stopShowerSound();
-    showerSoundId = engine::audio().playEffect(kShowerSound, true);
+    startLoop(showerSoundId, kShowerSound);
 }
 
 void BabyBathView::stopShowerSound() {
-    if (showerSoundId == 0) return;
-    engine::audio().stopEffect(showerSoundId);
-    showerSoundId = 0;
+    stopLoop(showerSoundId);
 }
 
 bool BabyBathView::hits(const engine::Node* target) const {

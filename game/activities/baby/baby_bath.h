@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "engine/button.h"
 #include "engine/grid_node.h"
@@ -41,8 +42,6 @@ constexpr size_t kStepCount = 5;
 // What the shower rinses.
 enum class Rinse : int32_t { Nothing = 0, Head = 1, Body = 2 };
 
-constexpr int kOverlayZ = 50;
-constexpr int kHintZ = 50;
 constexpr int kHeldZ = 2;
 constexpr int kBurstZ = 20;
 constexpr int kFirstThumbTag = 301;
@@ -114,17 +113,13 @@ constexpr int kTowelReadyTag = 3;
 
 // Sounds paced by soundGate.
 constexpr double kLatherSoundSeconds = 1.73;
-constexpr double kTowelSoundSeconds = 0.68;
 
 // Where each step's sparkle bursts.
 constexpr engine::Vec2 kHeadBurstAt{593, 415};
 constexpr engine::Vec2 kRinseBurstAt{590, 357};
 constexpr engine::Vec2 kBodyBurstAt{588, 228};
 
-// Blink and drop cycles.
-constexpr double kEyesClosedSeconds = 0.2;
-constexpr double kEyesOpenMin = 2.0;
-constexpr double kEyesOpenSpread = 2.0;
+// Drop cycles.
 constexpr float kDropScale = 0.3f;
 constexpr double kDropGrowMin = 0.3, kDropGrowSpread = 0.4;
 constexpr double kDropRestMin = 0.1, kDropRestSpread = 0.4;
@@ -137,7 +132,6 @@ inline constexpr const char* kFaceWet = "FaceExpartion_4.png";
 inline constexpr const char* kShowerSound = "Shower_Sound.mp3";
 inline constexpr const char* kShampooSound = "shampooPour.mp3";
 inline constexpr const char* kSoapSound = "SoapRub.mp3";
-inline constexpr const char* kTowelSound = "towel.mp3";
 inline constexpr const char* kFloatingToy = "Bath_Water_Toy_%d.png";
 
 extern const std::array<engine::Vec2, kHeadFoamCount> kHeadFoamPositions;
@@ -233,6 +227,15 @@ class BabyBathView : public Activity {
     void endBodyRinse();
     void endBath();
     void releaseTool();
+
+    // Foam and drops under the tool: how many it touched, and how many it made full or clear.
+    struct Pass {
+        int touched = 0;
+        int finished = 0;
+    };
+    bool anyUnderTool(std::span<engine::Sprite* const> sprites) const;
+    Pass fillUnderTool(std::span<engine::Sprite* const> sprites, int step, int fullAbove);
+    Pass clearUnderTool(std::span<engine::Sprite* const> sprites, int step, int goneBelow);
 
     // Helpers.
     void trayOut();

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "game/activities/baby/baby_bath.h"
+#include "game/core/blink.h"
 #include "game/core/element_table.h"
 #include "game/core/hand_indication.h"
 #include "game/core/shared.h"
@@ -111,7 +112,7 @@ const Row kBathTools[] = {
      .keep = keepFrom<&BabyBathView::toyRings, 1>},
     {.name = "shampooInUse", .file = "Main_ShampooUSe.png", .position = kInUseRest,
      .visible = false, .flippedX = true, .keep = keep<&BabyBathView::shampooInUse>},
-    {.name = "toolHitBox", .file = "CloseSelected.png", .position = {-1254, -7854}, .z = 100,
+    {.name = "toolHitBox", .file = kSelectedHitBoxImage, .position = {-1254, -7854}, .z = 100,
      .visible = false, .offscreen = true, .keep = keep<&BabyBathView::toolHitBox>},
     {.name = "headFoam", .file = "BabyC_Babble.png", .positions = kHeadFoamPositions,
      .scaleX = 0.3f, .scaleY = 0.3f, .opacity = 0, .keep = keep<&BabyBathView::headFoam>},
@@ -188,11 +189,8 @@ void BabyBathView::buildSidePanel() {
 
 // The eyes close for a moment every 2 to 4 s; the pause is drawn once for the whole bath.
 void BabyBathView::startBlinking() {
-    const double open = kEyesOpenMin + kEyesOpenSpread * engine::sharedRandom().uniformReal(0, 1);
-    eyesClosed->runAction(
-        engine::repeat(engine::seq(engine::delay(kEyesClosedSeconds), engine::hide(),
-                                   engine::delay(open), engine::show()),
-                       kForever));
+    const double open = babyEyesOpenSeconds(engine::sharedRandom().uniformReal(0, 1));
+    startBlinkCycle(eyesClosed, kBabyEyesShutSeconds, open);
 }
 
 // Each drop swells and vanishes at its own pace; its opacity says whether it shows.

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/action.h"
-#include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "game/core/effects.h"
 #include "game/core/feedback.h"
 #include "game/core/hand_indication.h"
 #include "game/core/progress.h"
@@ -24,16 +24,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kHintZ = 50;
-constexpr int kOverlayZ = 50;
-
-void playEffect(const char* file) {
-    engine::audio().playEffect(file);
-}
-void stopAllEffects() {
-    engine::audio().stopAllEffects();
-}
-
 bool runsNoAction(const engine::Node* node) {
     return node->getNumberOfRunningActions() == 0;
 }
@@ -45,8 +35,8 @@ engine::Scene* BabyCareView::createScene() {
 }
 
 bool BabyCareView::init() {
-    hint_.set(addHintLayer(this, kHintZ));
-    overlay_.set(addStoryOverlay(this, kOverlayZ));
+    hint_.set(addHintLayer(this, kActivityHintZ));
+    overlay_.set(addStoryOverlay(this, kActivityOverlayZ));
     buildElements();
     return true;
 }

@@ -117,11 +117,6 @@ constexpr engine::Vec2 kPowderGlideTo{592, 120};
 constexpr engine::Vec2 kRubGlideFrom{516, 211};
 constexpr engine::Vec2 kRubGlideTo{569, 235};
 
-// Blink: the eyes shut for 0.2 s, then stay open for a wait drawn once from [2, 4) s.
-constexpr double kEyesShutSeconds = 0.2;
-constexpr double kEyesOpenMin = 2.0;
-constexpr double kEyesOpenSpread = 2.0;
-
 // The baby's faces.
 inline constexpr const char* kFaceCalm = "FaceExpartion_1.png";
 inline constexpr const char* kFacePowdered = "FaceExpartion_2.png";
@@ -129,8 +124,6 @@ inline constexpr const char* kFaceDrinking = "FaceExpartion_4.png";
 
 // Sounds and files of the activity (the click and the step and level sounds are shared).
 inline constexpr const char* kPowderSound = "Powdertoolselect.mp3";
-inline constexpr const char* kDrinkSound = "drinkJuies.mp3";
-inline constexpr const char* kPraiseVoiceFormat = "Vocal_S_%d.mp3";
 inline constexpr const char* kStarParticle = "star_tails.plist";
 inline constexpr const char* kPacifierInMouthFormat = "BabyC_SideUse%d.png";
 inline constexpr const char* kMilkFrames[] = {

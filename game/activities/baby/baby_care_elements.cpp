@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "game/activities/baby/baby_care.h"
+#include "game/core/blink.h"
 #include "game/core/element_table.h"
 #include "game/core/shared.h"
 #include "game/core/sprite_helpers.h"
@@ -22,8 +23,6 @@ constexpr Vec2 kBackdropAt{kCentreX, kCentreY};
 constexpr Vec2 kBubblesAt{kCentreX, 0};
 inline constexpr const char* kBackdrop = "BabyC_BG.png";
 inline constexpr const char* kPanel = "Main_Penal.png";
-// The baby care's hidden hit box and targets use the selected picture, which sets their reach.
-inline constexpr const char* kHitBox = "CloseSelected.png";
 
 constexpr int kPanelZ = 2;
 constexpr int kHitBoxZ = 100;
@@ -80,9 +79,9 @@ const Row kBabyCareElements[] = {
      .keep = keep<&BabyCareView::lotionPatch>},
     {.name = "lotionDrops", .file = "BabyC_LotionDrop.png", .positions = kLotionDropPositions,
      .opacity = 0, .keep = keep<&BabyCareView::lotionDrops>},
-    {.name = "toolHitBox", .file = kHitBox, .position = {-1254, -7854}, .z = kHitBoxZ,
+    {.name = "toolHitBox", .file = kSelectedHitBoxImage, .position = {-1254, -7854}, .z = kHitBoxZ,
      .visible = false, .offscreen = true, .keep = keep<&BabyCareView::toolHitBox>},
-    {.name = "powderPoints", .file = kHitBox, .positions = kPowderPointPositions,
+    {.name = "powderPoints", .file = kSelectedHitBoxImage, .positions = kPowderPointPositions,
      .z = kBeneathBackdropZ, .keep = keep<&BabyCareView::powderPoints>},
     {.name = "bottomPanel", .file = kPanel, .position = {16462, 221}, .offscreen = true,
      .keep = keep<&BabyCareView::bottomPanel>},
@@ -198,12 +197,9 @@ void BabyCareView::addWaveGrid() {
 
 // Every cycle waits the same time, drawn once.
 void BabyCareView::startBlinking() {
-    const double open = kEyesOpenMin + kEyesOpenSpread * engine::sharedRandom().next() /
-                                           (static_cast<double>(kForever) + 1.0);
-    eyesClosed->runAction(
-        engine::repeat(engine::seq(engine::delay(kEyesShutSeconds), engine::hide(),
-                                   engine::delay(open), engine::show()),
-                       kForever));
+    const double open =
+        babyEyesOpenSeconds(engine::sharedRandom().next() / (static_cast<double>(kForever) + 1.0));
+    startBlinkCycle(eyesClosed, kBabyEyesShutSeconds, open);
 }
 
 // The stream is stopped until the powder touches the baby, then restarted for each burst, so

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/action.h"
-#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "game/core/effects.h"
 #include "game/core/feedback.h"
 #include "game/core/globals.h"
 #include "game/core/progress.h"
@@ -26,22 +26,7 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kOverlayZ = 50;
 constexpr int kHeldTabletZ = 1;
-
-void playEffect(const char* file) {
-    engine::audio().playEffect(file);
-}
-void stopAllEffects() {
-    engine::audio().stopAllEffects();
-}
-
-// The pulse of a tool or thumbnail that has just come in: it starts at once.
-engine::ActionPtr pulse() {
-    return engine::repeat(engine::seq(engine::scaleTo(kPulseHalfSeconds, kPulseLowScale),
-                                      engine::scaleTo(kPulseHalfSeconds, 1.0f)),
-                          kForever);
-}
 
 // A rest position given for the design width, moved with the right edge of a wider screen.
 Vec2 besideRightEdge(Vec2 at) {
@@ -67,7 +52,7 @@ engine::Scene* BabyCheckupView::createScene() {
 }
 
 bool BabyCheckupView::init() {
-    overlay_.set(addStoryOverlay(this, kOverlayZ));
+    overlay_.set(addStoryOverlay(this, kActivityOverlayZ));
     buildElements();
     return true;
 }
@@ -101,9 +86,9 @@ void BabyCheckupView::chooseThumbnail(int k) {
     chosen->stopAllActions();
     activeTool = k;
     playEffect(kItemBackSound);
-    chosen->runAction(
-        engine::seq(engine::scaleTo(baby_checkup::kThumbPressSeconds, baby_checkup::kThumbPressScale),
-                    engine::scaleTo(baby_checkup::kThumbPressSeconds, 1.0f)));
+    chosen->runAction(engine::seq(
+        engine::scaleTo(baby_checkup::kThumbPressSeconds, baby_checkup::kThumbPressScale),
+        engine::scaleTo(baby_checkup::kThumbPressSeconds, 1.0f)));
     bringInTool(k);
 }
 
@@ -116,7 +101,7 @@ void BabyCheckupView::bringInTool(int k) {
         if (arrival.besideRightEdge) to = besideRightEdge(to);
         if (arrival.showsFirst) node->setScale(1);
         engine::ActionPtr slide = engine::moveTo(arrival.seconds, to);
-        node->runAction(arrival.pulsesAfter ? engine::seq(std::move(slide), pulse())
+        node->runAction(arrival.pulsesAfter ? engine::seq(std::move(slide), pulseNow())
                                             : std::move(slide));
     }
 }
@@ -178,7 +163,7 @@ void BabyCheckupView::wipeNose() {
     toolHitBox->setPosition(touchPoint);
     towel->setPosition(touchPoint);
     if (!hitBoxMeets(runningNose)) return;
-    SoundGate(soundGate).playIfIdle(baby_checkup::kTowelSound, baby_checkup::kTowelSoundSeconds);
+    SoundGate(soundGate).playIfIdle(kTowelSound, kTowelSoundSeconds);
     if (runningNose->getOpacity() == 0) return;
     runningNose->setOpacity(runningNose->getOpacity() - baby_checkup::kNoseWipeStep);
     lowerFaceRing->setVisible(false);
@@ -195,7 +180,8 @@ void BabyCheckupView::wipeNose() {
 void BabyCheckupView::connectCable() {
     if (touchPoint.x >= baby_checkup::kCableFollowsFromX) cable->setPosition(touchPoint);
     toolHitBox->setPosition(touchPoint + baby_checkup::kCableHitBoxOffset);
-    if (!boxContainsPosition(toolHitBox, chestRing) || toolHitBox->getTag() == baby_checkup::kUsedTag) {
+    if (!boxContainsPosition(toolHitBox, chestRing) ||
+        toolHitBox->getTag() == baby_checkup::kUsedTag) {
         return;
     }
     heartRateTaken();
@@ -229,7 +215,7 @@ void BabyCheckupView::wipeSweat() {
     toolHitBox->setPosition(touchPoint);
     for (engine::Sprite* drop : sweatDrops) {
         if (hitBoxMeets(drop)) {
-            SoundGate(soundGate).playIfIdle(baby_checkup::kTowelSound, baby_checkup::kTowelSoundSeconds);
+            SoundGate(soundGate).playIfIdle(kTowelSound, kTowelSoundSeconds);
         }
     }
     for (engine::Sprite* drop : sweatDrops) {
@@ -257,7 +243,7 @@ void BabyCheckupView::giveSyrup() {
     spoon->setPosition(touchPoint + baby_checkup::kSpoonOffset);
     toolHitBox->setPosition(touchPoint + baby_checkup::kSpoonHitBoxOffset);
     if (!boxContainsPosition(toolHitBox, lowerFaceRing)) return;
-    SoundGate(soundGate).playIfIdle(baby_checkup::kDrinkSound, baby_checkup::kDrinkSoundSeconds);
+    SoundGate(soundGate).playIfIdle(kDrinkSound, baby_checkup::kDrinkSoundSeconds);
     syrupGiven();
 }
 
@@ -273,13 +259,14 @@ void BabyCheckupView::heartRateTaken() {
     cable->runAction(engine::seq(
         engine::moveTo(baby_checkup::kToolSettleSeconds, baby_checkup::kCableOnChestAt),
         engine::delay(baby_checkup::kHeartReadSeconds), engine::place(baby_checkup::kCableAwayAt)));
-    heartTrace->runAction(
-        engine::seq(engine::moveBy(baby_checkup::kHeartTraceSeconds, baby_checkup::kHeartTraceScroll),
-                    engine::delay(baby_checkup::kHeartTraceRestSeconds)));
-    monitorLayer->runAction(engine::seq(
-        engine::delay(baby_checkup::kHeartReadSeconds), engine::scaleTo(0, 0.0f),
-        engine::place(baby_checkup::kMonitorAwayAt),
-        engine::call([this] { stepSparkle(this, baby_checkup::kHeartBurstAt, baby_checkup::kBurstZ); })));
+    heartTrace->runAction(engine::seq(
+        engine::moveBy(baby_checkup::kHeartTraceSeconds, baby_checkup::kHeartTraceScroll),
+        engine::delay(baby_checkup::kHeartTraceRestSeconds)));
+    monitorLayer->runAction(
+        engine::seq(engine::delay(baby_checkup::kHeartReadSeconds), engine::scaleTo(0, 0.0f),
+                    engine::place(baby_checkup::kMonitorAwayAt), engine::call([this] {
+                        stepSparkle(this, baby_checkup::kHeartBurstAt, baby_checkup::kBurstZ);
+                    })));
     toolHitBox->setPosition(baby_checkup::kHitBoxAfterHeartAt);
     nextToolAfter(baby_checkup::kAfterHeartNextToolSeconds);
 }
@@ -289,21 +276,23 @@ void BabyCheckupView::temperatureTaken() {
     playEffect(baby_checkup::kThermometerSound);
     foreheadRing->setVisible(false);
     thermometer->setTag(baby_checkup::kUsedTag);
-    thermometer->runAction(
-        engine::seq(engine::moveTo(baby_checkup::kToolSettleSeconds, baby_checkup::kThermometerReadAt),
-                    engine::delay(baby_checkup::kThermometerReadSeconds),
-                    engine::moveTo(baby_checkup::kToolSettleSeconds, baby_checkup::kThermometerAwayAt)));
+    thermometer->runAction(engine::seq(
+        engine::moveTo(baby_checkup::kToolSettleSeconds, baby_checkup::kThermometerReadAt),
+        engine::delay(baby_checkup::kThermometerReadSeconds),
+        engine::moveTo(baby_checkup::kToolSettleSeconds, baby_checkup::kThermometerAwayAt)));
     showFace(baby_checkup::kFaceUneasy);
     // The read-out flickers through random values, drawn as the animation is made.
     std::vector<std::string> frames;
     for (int i = 0; i < baby_checkup::kReadingFrames; ++i) {
-        const uint32_t picture = (engine::sharedRandom().next() & baby_checkup::kReadingPictureMask) + 1;
+        const uint32_t picture =
+            (engine::sharedRandom().next() & baby_checkup::kReadingPictureMask) + 1;
         frames.push_back(engine::formatString(baby_checkup::kReadingPicture, picture));
     }
-    thermometerReading->runAction(engine::seq(
-        engine::animate(std::move(frames), baby_checkup::kReadingFrameSeconds), engine::call([this] {
-            stepSparkle(this, baby_checkup::kTemperatureBurstAt, baby_checkup::kBurstZ);
-        })));
+    thermometerReading->runAction(
+        engine::seq(engine::animate(std::move(frames), baby_checkup::kReadingFrameSeconds),
+                    engine::call([this] {
+                        stepSparkle(this, baby_checkup::kTemperatureBurstAt, baby_checkup::kBurstZ);
+                    })));
     nextToolAfter(baby_checkup::kAfterTemperatureNextToolSeconds);
     turnPageAfter(1, baby_checkup::kPageTurnDelaySeconds);
     draggedTool = 0;
@@ -337,16 +326,16 @@ void BabyCheckupView::tabletGiven() {
     tablet(1)->setTag(baby_checkup::kTabletGivenTag);
     engine::Sprite* given = tablet(chosenTablet);
     given->setPosition(mouthPoint->getPosition());
-    given->runAction(engine::seq(engine::delay(baby_checkup::kTabletSwallowDelaySeconds),
-                                 engine::scaleTo(baby_checkup::kTabletSwallowSeconds, 0.0f),
-                                 engine::delay(baby_checkup::kTabletsStaySeconds), engine::call([this] {
-                                     for (engine::Sprite* each : tablets) {
-                                         each->runAction(
-                                             engine::moveTo(baby_checkup::kTabletsLeaveSeconds,
-                                                            baby_checkup::kTabletsAwayAt));
-                                     }
-                                     stepSparkle(this, baby_checkup::kTabletBurstAt, baby_checkup::kBurstZ);
-                                 })));
+    given->runAction(
+        engine::seq(engine::delay(baby_checkup::kTabletSwallowDelaySeconds),
+                    engine::scaleTo(baby_checkup::kTabletSwallowSeconds, 0.0f),
+                    engine::delay(baby_checkup::kTabletsStaySeconds), engine::call([this] {
+                        for (engine::Sprite* each : tablets) {
+                            each->runAction(engine::moveTo(baby_checkup::kTabletsLeaveSeconds,
+                                                           baby_checkup::kTabletsAwayAt));
+                        }
+                        stepSparkle(this, baby_checkup::kTabletBurstAt, baby_checkup::kBurstZ);
+                    })));
     nextToolAfter(baby_checkup::kAfterTabletNextToolSeconds);
     turnPageAfter(2, baby_checkup::kPageTurnDelaySeconds);
     draggedTool = 0;
@@ -365,9 +354,9 @@ void BabyCheckupView::syrupGiven() {
                     engine::moveTo(baby_checkup::kSpoonLeavesSeconds, baby_checkup::kSpoonAwayAt),
                     engine::call([this] { celebrate(); })));
     for (engine::Sprite* prop : {tray, syrupBottle}) {
-        prop->runAction(
-            engine::seq(engine::delay(baby_checkup::kPropsStaySeconds),
-                        engine::moveTo(baby_checkup::kPropsLeaveSeconds, baby_checkup::kTrayAwayAt)));
+        prop->runAction(engine::seq(
+            engine::delay(baby_checkup::kPropsStaySeconds),
+            engine::moveTo(baby_checkup::kPropsLeaveSeconds, baby_checkup::kTrayAwayAt)));
     }
     spoonSyrup->runAction(engine::seq(engine::delay(baby_checkup::kSyrupGoesDelaySeconds),
                                       engine::scaleTo(baby_checkup::kSyrupGoesSeconds, 0.0f)));
@@ -415,7 +404,7 @@ void BabyCheckupView::NextTool() {
     markWaiting(thumb(activeTool));
     engine::Sprite* next = thumb(activeTool + 1);
     next->runAction(engine::seq(engine::delay(baby_checkup::kNextThumbWaitSeconds),
-                                engine::call([next] { markDue(next); }), pulse()));
+                                engine::call([next] { markDue(next); }), pulseNow()));
 }
 
 void BabyCheckupView::AutoNext() {

@@ -12,6 +12,7 @@
 #include "game/core/activity.h"
 #include "game/core/element_table.h"
 #include "game/core/owned_global.h"
+#include "game/core/shared.h"
 
 namespace game {
 class setting_panel;
@@ -138,7 +139,6 @@ constexpr int kUsedTag = 2;
 constexpr int kTabletGivenTag = 101;
 
 // Sounds paced by soundGate: each may start again once its length has passed.
-constexpr double kTowelSoundSeconds = 0.68;
 constexpr double kDrinkSoundSeconds = 0.68;
 constexpr int kHeartSoundCopies = 3;
 
@@ -176,10 +176,7 @@ constexpr double kPropsLeaveSeconds = 0.3;
 constexpr double kSyrupGoesDelaySeconds = 0.3;
 constexpr double kSyrupGoesSeconds = 1.0;
 
-// Blinks and sweat-drop cycles; the waits are drawn once when the screen is built.
-constexpr double kBlinkShutSeconds = 0.2;
-constexpr double kBlinkOpenMinSeconds = 2.0;
-constexpr double kBlinkOpenSpreadSeconds = 2.0;
+// Sweat-drop cycles; the waits are drawn once when the screen is built.
 constexpr float kDropScale = 0.3f;
 constexpr float kDropGrowMinSeconds = 0.7f;
 constexpr float kDropGrowMaxSeconds = 1.0f;
@@ -188,17 +185,16 @@ constexpr float kDropRestMaxSeconds = 0.3f;
 
 // Pictures and sounds of the checkup.
 inline constexpr const char* kBackdrop = "BabyChakupBG.png";
-inline constexpr const char* kTargetImage = "CloseSelected.png";
 inline constexpr const char* kThumbLineImage = "Line.png";
 inline constexpr const char* kReadingPicture = "TempImg%d.png";
 inline constexpr const char* kFaceNeutral = "FaceExpartion_1.png";
 inline constexpr const char* kFaceRelieved = "FaceExpartion_2.png";
 inline constexpr const char* kFaceUneasy = "FaceExpartion_3.png";
 inline constexpr const char* kFaceMouthOpen = "FaceExpartion_4.png";
-inline constexpr const char* kTowelSound = "towel.mp3";
+using game::kDrinkSound;
+using game::kTowelSound;
 inline constexpr const char* kHeartSound = "heartcabelamchin.mp3";
 inline constexpr const char* kThermometerSound = "Bip1.mp3";
-inline constexpr const char* kDrinkSound = "drinkJuies.mp3";
 
 // Offsets within a parent's picture: a thumbnail's line, the thermometer's read-out.
 constexpr engine::Vec2 kThumbLineFromCentre{-10, -50};

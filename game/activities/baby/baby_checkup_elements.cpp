@@ -2,6 +2,7 @@
 #include "engine/action.h"
 #include "engine/random.h"
 #include "game/activities/baby/baby_checkup.h"
+#include "game/core/blink.h"
 #include "game/core/progress.h"
 #include "game/core/shared.h"
 #include "game/screens/underwater_scene.h"
@@ -139,7 +140,7 @@ const Row kCheckupElements[] = {
      .keep = keep<&V::sweatDrops>},
     {.name = "runningNose", .file = "BabyChakupwaterdrop.png", .position = {555, 298},
      .keep = keep<&V::runningNose>},
-    {.name = "toolHitBox", .file = baby_checkup::kTargetImage, .position = baby_checkup::kHitBoxParkedAt,
+    {.name = "toolHitBox", .file = kSelectedHitBoxImage, .position = baby_checkup::kHitBoxParkedAt,
      .z = 10, .visible = false, .offscreen = true, .keep = keep<&V::toolHitBox>},
     {.name = "monitorLayer", .kind = Kind::Container, .position = {35370, -200},
      .offscreen = true, .keep = keep<&V::monitorLayer>},
@@ -181,7 +182,7 @@ const Row kCheckupElements[] = {
      .offscreen = true, .keep = keep<&V::tabletPanel>},
     {.name = "tablets", .file = "TabThumb%d.png", .positions = baby_checkup::kTabletPositions,
      .firstIndex = 1, .offscreen = true, .keep = keep<&V::tablets>},
-    {.name = "mouthPoint", .file = baby_checkup::kTargetImage, .position = baby_checkup::kMouthPointAt,
+    {.name = "mouthPoint", .file = kSelectedHitBoxImage, .position = baby_checkup::kMouthPointAt,
      .visible = false, .keep = keep<&V::mouthPoint>},
 };
 // clang-format on
@@ -233,23 +234,18 @@ void BabyCheckupView::bringInFirstPage() {
 
 // The eyes stay open for the same while in every cycle, drawn once.
 void BabyCheckupView::startBlinking() {
-    const double open = baby_checkup::kBlinkOpenMinSeconds + baby_checkup::kBlinkOpenSpreadSeconds *
-                                                            engine::sharedRandom().next() /
-                                                            4294967296.0;
-    eyesClosed->runAction(
-        engine::repeat(engine::seq(engine::delay(baby_checkup::kBlinkShutSeconds), engine::hide(),
-                                   engine::delay(open), engine::show()),
-                       kForever));
+    const double open = babyEyesOpenSeconds(engine::sharedRandom().next() / 4294967296.0);
+    startBlinkCycle(eyesClosed, kBabyEyesShutSeconds, open);
 }
 
 // Each drop swells at its own pace, so the sweat never beads in step.
 void BabyCheckupView::startSweatCycles() {
     engine::Random& random = engine::sharedRandom();
     for (engine::Sprite* drop : sweatDrops) {
-        const float grow =
-            random.uniformReal(baby_checkup::kDropGrowMinSeconds, baby_checkup::kDropGrowMaxSeconds);
-        const float rest =
-            random.uniformReal(baby_checkup::kDropRestMinSeconds, baby_checkup::kDropRestMaxSeconds);
+        const float grow = random.uniformReal(baby_checkup::kDropGrowMinSeconds,
+                                              baby_checkup::kDropGrowMaxSeconds);
+        const float rest = random.uniformReal(baby_checkup::kDropRestMinSeconds,
+                                              baby_checkup::kDropRestMaxSeconds);
         drop->runAction(engine::repeat(engine::seq(engine::scaleTo(grow, baby_checkup::kDropScale),
                                                    engine::delay(rest), engine::scaleTo(0, 0.0f)),
                                        kForever));

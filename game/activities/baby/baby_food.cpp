@@ -3,10 +3,10 @@
 #include "game/activities/baby/baby_food.h"
 
 #include "engine/action.h"
-#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "game/core/effects.h"
 #include "game/core/feedback.h"
 #include "game/core/hand_indication.h"
 #include "game/core/progress.h"
@@ -19,16 +19,6 @@ game::Hand_Indication* Food_Hint = nullptr;
 namespace game {
 
 namespace {
-
-constexpr int kOverlayZ = 50;
-constexpr int kHintZ = 50;
-
-void playEffect(const char* file) {
-    engine::audio().playEffect(file);
-}
-void stopAllEffects() {
-    engine::audio().stopAllEffects();
-}
 
 // A picture shrunk to nothing has an empty box: it is out of the finger's reach, even at the
 // one point where its box still lies.
@@ -44,8 +34,8 @@ engine::Scene* BabyFoodView::createScene() {
 }
 
 bool BabyFoodView::init() {
-    overlay_.set(addStoryOverlay(this, kOverlayZ));
-    hint_.set(addHintLayer(this, kHintZ));
+    overlay_.set(addStoryOverlay(this, kActivityOverlayZ));
+    hint_.set(addHintLayer(this, kActivityHintZ));
     buildElements();
     return true;
 }
@@ -195,7 +185,7 @@ void BabyFoodView::eat() {
 
 void BabyFoodView::drink() {
     stopAllEffects();
-    playEffect(food::kDrinkSound);
+    playEffect(kDrinkSound);
     glass->setTag(food::kGlassDrunkTag);
     servedFood->runAction(
         engine::seq(engine::delay(food::kFoodParkDelaySeconds), engine::place(food::kFoodWaitsAt)));

@@ -92,11 +92,6 @@ constexpr float kJuiceFull = 100;
 // The list scrolls to its top when the story card has gone.
 constexpr float kListScrollSeconds = 0.5f;
 
-// Blinking: shut for 0.2 s, then open for d, with d drawn once from [2, 4) s.
-constexpr double kBlinkShutSeconds = 0.2;
-constexpr double kBlinkOpenMin = 2.0;
-constexpr double kBlinkOpenSpread = 2.0;
-
 // Expressions.
 inline constexpr const char* kThinkingFace = "FaceExpartion_2.png";
 inline constexpr const char* kEatingFace = "FaceExpartion_4.png";
@@ -105,7 +100,6 @@ inline constexpr const char* kFoodPicture = "Food_ThumbSidePanel_%d.png";
 std::string foodPicture(int n);
 
 inline constexpr const char* kEatSound = "EatBabySound.mp3";
-inline constexpr const char* kDrinkSound = "drinkJuies.mp3";
 inline constexpr const char* kStarTrail = "star_tails.plist";
 
 }  // namespace food

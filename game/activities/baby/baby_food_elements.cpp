@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "game/activities/baby/baby_food.h"
+#include "game/core/blink.h"
 #include "game/core/element_table.h"
 #include "game/core/shared.h"
 #include "game/core/sprite_helpers.h"
@@ -51,7 +52,7 @@ const Row kFoodElements[] = {
      .keep = keep<&BabyFoodView::plate>},
     {.name = "servedFood", .file = "Food_ThumbSidePanel_1.png", .position = food::kPlateAt,
      .z = 2, .scaleX = 0, .scaleY = 0, .keep = keep<&BabyFoodView::servedFood>},
-    {.name = "mouthPoint", .file = "CloseSelected.png", .position = {555, 288},
+    {.name = "mouthPoint", .file = kSelectedHitBoxImage, .position = {555, 288},
      .visible = false, .keep = keep<&BabyFoodView::mouthPoint>},
     // The last row is built after the list, so the glass is drawn over it.
     {.name = "glass", .file = "GlassBack.png", .position = food::kGlassAt, .scaleX = 0,
@@ -101,12 +102,8 @@ void BabyFoodView::buildElements() {
 // Every blink waits the same d, drawn once for the screen from a raw 32-bit value.
 void BabyFoodView::startBlinking() {
     constexpr double kRawValues = 4294967296.0;
-    const double open =
-        food::kBlinkOpenMin + food::kBlinkOpenSpread * engine::sharedRandom().next() / kRawValues;
-    eyesClosed->runAction(
-        engine::repeat(engine::seq(engine::delay(food::kBlinkShutSeconds), engine::hide(),
-                                   engine::delay(open), engine::show()),
-                       kForever));
+    const double open = babyEyesOpenSeconds(engine::sharedRandom().next() / kRawValues);
+    startBlinkCycle(eyesClosed, kBabyEyesShutSeconds, open);
 }
 
 // The two bubbles lead up to the cloud one after the other.

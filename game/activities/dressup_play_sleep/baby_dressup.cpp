@@ -33,7 +33,7 @@ engine::Scene* BabyDressup::createScene() {
 }
 
 bool BabyDressup::init() {
-    overlay_.set(addStoryOverlay(this, kOverlayZ));
+    overlay_.set(addStoryOverlay(this, kActivityOverlayZ));
     buildElements();
     return true;
 }

@@ -82,7 +82,6 @@ constexpr double kEyesOpenMin = 1.0, kEyesOpenSpread = 0.2;
 
 // The baby's tag once completion has been announced.
 constexpr int kAnnouncedTag = 2;
-constexpr int kOverlayZ = 50;
 constexpr int kSceneryZ = 2;
 
 }  // namespace baby_dressup

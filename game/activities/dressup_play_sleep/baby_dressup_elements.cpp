@@ -3,6 +3,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "game/activities/dressup_play_sleep/baby_dressup.h"
+#include "game/core/blink.h"
 #include "game/core/element_table.h"
 #include "game/core/shared.h"
 #include "game/core/sprite_helpers.h"
@@ -130,9 +131,7 @@ void BabyDressup::startBreathing() {
 void BabyDressup::startBlinking() {
     const double shut = kEyesShutMin + kEyesShutSpread * unitRandom();
     const double open = kEyesOpenMin + kEyesOpenSpread * unitRandom();
-    eyesClosed->runAction(engine::repeat(
-        engine::seq(engine::delay(shut), engine::hide(), engine::delay(open), engine::show()),
-        kForever));
+    startBlinkCycle(eyesClosed, shut, open);
 }
 
 }  // namespace game

@@ -20,7 +20,6 @@ namespace game {
 
 namespace {
 
-constexpr int kOverlayZ = 50;
 constexpr int kHintZ = 10;
 constexpr int32_t kPlayRoomMiniNo = 1;
 constexpr int kColourGameDone = 1;  // MiniGame element set by colour matching
@@ -34,7 +33,7 @@ engine::Scene* BabyPlayRoom::createScene() {
 
 bool BabyPlayRoom::init() {
     overlay_.set(setting_panel::create());
-    addChild(overlay_.get(), kOverlayZ);
+    addChild(overlay_.get(), kActivityOverlayZ);
     // Coming back from a mini game the story has been told already.
     if (!ISstory) overlay_->IntroText();
     announceCompletionIfBothPlayed();

@@ -79,7 +79,7 @@ void addBursts(engine::Node* layer, std::span<const engine::Vec2> at) {
 
 void playPraise() {
     const int voice = static_cast<int>(engine::sharedRandom().next() % kPraiseVoices) + 1;
-    engine::audio().playEffect(numbered(kPraiseVoice, voice));
+    engine::audio().playEffect(numbered(kPraiseVoiceFormat, voice));
 }
 
 void wear(engine::Sprite* worn, const char* format, int item) {

@@ -34,7 +34,7 @@ inline constexpr const char* kTrailParticle = "star_tails.plist";
 
 constexpr double kListScrollSeconds = 1.0;
 
-inline constexpr const char* kPraiseVoice = "Vocal_S_%d.mp3";
+// The dress-ups draw from the first five praises.
 constexpr int kPraiseVoices = 5;
 
 // The chosen category shows grey in the category list, the others white.

@@ -18,7 +18,7 @@ engine::Scene* MummyDressup::createScene() {
 }
 
 bool MummyDressup::init() {
-    overlay_.set(addStoryOverlay(this, kOverlayZ));
+    overlay_.set(addStoryOverlay(this, kActivityOverlayZ));
     buildElements();
     return true;
 }

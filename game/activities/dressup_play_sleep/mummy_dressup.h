@@ -69,8 +69,6 @@ constexpr double kGlanceHoldSeconds = 1.0;
 // The chair's tag once completion has been announced.
 constexpr int kAnnouncedTag = 1;
 
-constexpr int kOverlayZ = 50;
-
 }  // namespace mummy_dressup
 
 class MummyDressup : public Activity, public StoryEntryTarget {

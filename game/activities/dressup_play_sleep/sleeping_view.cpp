@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/texture.h"
+#include "game/core/effects.h"
 #include "game/core/feedback.h"
 #include "game/core/hand_indication.h"
 #include "game/core/progress.h"
@@ -24,10 +25,6 @@ using namespace sleeping;
 
 namespace {
 
-void playEffect(const char* file) {
-    engine::audio().playEffect(file);
-}
-
 constexpr const char* kNoteScheduleKey = "PlayPartical";
 
 }  // namespace
@@ -40,7 +37,7 @@ bool SleepingView::init() {
     overlay_.set(addStoryOverlay(this, kOverlayZ));
     // There is no level after bedtime.
     Sleeping_setting->nextMenu->setVisible(false);
-    hint_.set(addHintLayer(this, kHintZ));
+    hint_.set(addHintLayer(this, kActivityHintZ));
     buildElements();
     showTapHint(kBedHint);
     return true;

@@ -30,8 +30,8 @@ enum class Held : int32_t { None = 0, Pacifier = 1, MilkBottle = 2, EyeMask = 3 
 // A node that takes the child's touch now carries this tag; 0 means it does not.
 constexpr int kActiveTag = 11;
 
+// Bedtime keeps its overlay higher than the other activities do.
 constexpr int kOverlayZ = 100;
-constexpr int kHintZ = 50;
 constexpr int kHeldZ = 1;
 constexpr int kDarkOverlayZ = 2;
 
@@ -67,11 +67,6 @@ constexpr TapHint kMusicHint{{925, 398}, 0};
 constexpr float kHintScale = 0.5f;
 constexpr int kHintNodY = 10;
 
-// The closed eyes show briefly, then the eyes stay open 2 to 4 s (drawn once).
-constexpr double kEyesClosedSeconds = 0.2;
-constexpr double kEyesOpenMin = 2.0;
-constexpr double kEyesOpenSpread = 2.0;
-
 // The end: the room darkens, the lullaby plays, notes rise from the player.
 constexpr double kDarkenWait = 0.5;
 constexpr double kDarkenSeconds = 0.5;
@@ -91,7 +86,6 @@ inline constexpr const char* kMilkUseFrame = "Sleeping_MilkUse%d.png";
 constexpr int kMilkFrames = 5;
 inline constexpr const char* kEyeMaskThumb = "EyeMaskThumb.png";
 inline constexpr const char* kEyeMaskUse = "SleepingEyeMaskUse.png";
-inline constexpr const char* kDrinkSound = "drinkJuies.mp3";
 inline constexpr const char* kMaskSound = "sleeping_2.mp3";
 inline constexpr const char* kLullaby = "rhymes_Sleeping.mp3";
 inline constexpr const char* kNoteParticle = "NodsPlist.plist";

@@ -2,6 +2,7 @@
 #include "engine/action.h"
 #include "engine/random.h"
 #include "game/activities/dressup_play_sleep/sleeping_view.h"
+#include "game/core/blink.h"
 #include "game/core/element_table.h"
 #include "game/core/shared.h"
 #include "game/screens/underwater_scene.h"
@@ -71,11 +72,8 @@ void SleepingView::buildElements() {
 
 // The eyes close for a moment every 2 to 4 s; the pause is drawn once for the whole stay.
 void SleepingView::startBlinking() {
-    const double open = kEyesOpenMin + kEyesOpenSpread * engine::sharedRandom().uniformReal(0, 1);
-    closedEyes->runAction(
-        engine::repeat(engine::seq(engine::delay(kEyesClosedSeconds), engine::hide(),
-                                   engine::delay(open), engine::show()),
-                       kForever));
+    const double open = babyEyesOpenSeconds(engine::sharedRandom().uniformReal(0, 1));
+    startBlinkCycle(closedEyes, kBabyEyesShutSeconds, open);
 }
 
 }  // namespace game

@@ -5,9 +5,9 @@
 #include <span>
 
 #include "engine/action.h"
-#include "engine/audio.h"
 #include "engine/director.h"
-#include "engine/random.h"
+#include "game/core/blink.h"
+#include "game/core/effects.h"
 #include "game/core/feedback.h"
 #include "game/core/hand_indication.h"
 #include "game/core/progress.h"
@@ -26,16 +26,8 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kOverlayZ = 50;
 constexpr int kHintZ = 40;
 constexpr int kSparkleZ = 20;
-
-void playEffect(const char* file) {
-    engine::audio().playEffect(file);
-}
-void stopAllEffects() {
-    engine::audio().stopAllEffects();
-}
 
 bool goalMet(const engine::Node* firstItem) {
     return firstItem->getTag() == care::kGoalMetTag;
@@ -58,18 +50,14 @@ engine::Scene* MommyCare::createScene() {
 }
 
 bool MommyCare::init() {
-    overlay_.set(addStoryOverlay(this, kOverlayZ));
+    overlay_.set(addStoryOverlay(this, kActivityOverlayZ));
     hint_.set(addHintLayer(this, kHintZ));
     buildElements();
     return true;
 }
 
 void MommyCare::EyeBlinking() {
-    eyesClosed->stopAllActions();
-    eyesClosed->setVisible(false);
-    const int wait = engine::sharedRandom().uniformInt(care::kBlinkWaitMin, care::kBlinkWaitMax);
-    eyesClosed->runAction(engine::repeatForever(
-        engine::seq(engine::delay(wait), engine::blink(care::kBlinkSeconds, 1))));
+    restartMotherBlink(eyesClosed);
 }
 
 // ---- touch began: open a category, pick an item ----
@@ -257,7 +245,7 @@ void MommyCare::rubWithTowel() {
     towel->setPosition(touchPoint);
     strawProbe->setPosition(touchPoint);
     if (!reachesMouth(strawProbe)) return;
-    SoundGate(soundGate).playIfIdle(care::kTowelSound, care::kTowelSoundSeconds);
+    SoundGate(soundGate).playIfIdle(kTowelSound, kTowelSoundSeconds);
     hint_->HideHand();
     ++rubCount;
     faceDirt->setOpacity(faceDirt->getOpacity() - care::kRubClean);
@@ -278,7 +266,7 @@ void MommyCare::swallowTablet(int i) {
 
 void MommyCare::drinkJuice(int i) {
     stopAllEffects();
-    playEffect(care::kDrinkSound);
+    playEffect(kDrinkSound);
     scheduleOnce("EndPartical", care::kJuiceSparkleSeconds, &MommyCare::EndPartical);
     juiceThumbs[0]->setTag(care::kGoalMetTag);
     glasses[i]->setPosition(care::kGlassAtLips);

@@ -12,6 +12,7 @@
 #include "engine/sprite.h"
 #include "game/core/activity.h"
 #include "game/core/owned_global.h"
+#include "game/core/shared.h"
 
 namespace game {
 class setting_panel;
@@ -124,7 +125,6 @@ constexpr double kFoodExitSeconds = 0.65;
 // Towel: 50 rubs over the mouth clean the face; its sound is paced so it does not stutter.
 constexpr int kRubsNeeded = 50;
 constexpr int kRubClean = 5;
-constexpr double kTowelSoundSeconds = 0.68;
 
 // Held items lie over the others.
 constexpr int kHeldZ = 1;
@@ -133,15 +133,10 @@ constexpr int kGoalMetTag = 101;
 // A thumbnail that has been opened carries this tag; so does the towel once it is on the table.
 constexpr int kOpenedTag = 1;
 
-// Blink cycle of the closed eyes.
-constexpr int kBlinkWaitMin = 1;
-constexpr int kBlinkWaitMax = 4;
-constexpr double kBlinkSeconds = 0.5;
-
-// Sounds of the activity (the click, the panel and the step and level sounds are shared).
-inline constexpr const char* kDrinkSound = "drinkJuies.mp3";
+// Sounds of the activity (the click, the panel, towel, drink, step and level sounds are shared).
 inline constexpr const char* kEatSound = "EatFood.mp3";
-inline constexpr const char* kTowelSound = "towel.mp3";
+using game::kDrinkSound;
+using game::kTowelSound;
 
 }  // namespace care
 

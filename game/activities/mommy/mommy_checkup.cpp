@@ -5,7 +5,7 @@
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/director.h"
-#include "engine/random.h"
+#include "game/core/blink.h"
 #include "game/core/feedback.h"
 #include "game/core/globals.h"
 #include "game/core/hand_indication.h"
@@ -19,27 +19,13 @@ namespace game {
 
 using checkup::Tool;
 
-namespace {
-
-constexpr int kOverlayZ = 50;
-constexpr int kHintZ = 50;
-
-// A tool brought in pulses from the start, without the first wait of the spa's icons.
-engine::ActionPtr pulse() {
-    return engine::repeat(engine::seq(engine::scaleTo(kPulseHalfSeconds, kPulseLowScale),
-                                      engine::scaleTo(kPulseHalfSeconds, 1.0f)),
-                          kForever);
-}
-
-}  // namespace
-
 engine::Scene* MommyCheckup::createScene() {
     return makeScene<MommyCheckup>("MommyCheckup");
 }
 
 bool MommyCheckup::init() {
-    overlay_.set(addStoryOverlay(this, kOverlayZ));
-    hint_.set(addHintLayer(this, kHintZ));
+    overlay_.set(addStoryOverlay(this, kActivityOverlayZ));
+    hint_.set(addHintLayer(this, kActivityHintZ));
     buildElements();
     return true;
 }
@@ -53,12 +39,7 @@ void MommyCheckup::EndPartical() {
 }
 
 void MommyCheckup::EyeBlinking() {
-    eyesClosed->stopAllActions();
-    eyesClosed->setVisible(false);
-    const int wait =
-        engine::sharedRandom().uniformInt(checkup::kBlinkWaitMin, checkup::kBlinkWaitMax);
-    eyesClosed->runAction(engine::repeatForever(
-        engine::seq(engine::delay(wait), engine::blink(checkup::kBlinkSeconds, 1))));
+    restartMotherBlink(eyesClosed);
 }
 
 // ---- the tool list ----
@@ -85,7 +66,7 @@ void MommyCheckup::bringIn(Tool tool) {
         if (slide.scalesUpFirst) node->setScale(1);
         const engine::Vec2 to = slide.plusGap ? plusGap(slide.to) : slide.to;
         node->runAction(engine::moveTo(checkup::kSlideInSeconds, to));
-        if (slide.pulses) node->runAction(pulse());
+        if (slide.pulses) node->runAction(pulseNow());
     }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/sprite.h"
 #include "game/core/activity.h"
 #include "game/core/owned_global.h"
+#include "game/core/shared.h"
 #include "game/overlay/setting_panel.h"
 
 namespace game {
@@ -146,7 +147,6 @@ constexpr double kFeverNextAfter = 0.5;
 // Step 3: each drop goes after five wipes.
 constexpr int kWipeStep = 50;
 constexpr int kWipedAt = 50;
-constexpr double kTowelSoundSeconds = 0.68;
 constexpr double kTissueNextAfter = 0.5;
 
 // Step 4: the trace runs across the monitor while the cable is on the chest.
@@ -251,10 +251,7 @@ constexpr double kAwaySeconds = 0.2;
 constexpr double kAwayLaterSeconds = 0.3;
 constexpr double kSnapSeconds = 0.1;
 
-// Blink and sweat cycles.
-constexpr int kBlinkWaitMin = 1;
-constexpr int kBlinkWaitMax = 4;
-constexpr double kBlinkSeconds = 0.5;
+// Sweat cycles.
 constexpr double kSweatGrowMin = 0.7;
 constexpr double kSweatGrowSpread = 0.3;
 constexpr double kSweatRestMin = 0.1;
@@ -264,13 +261,13 @@ constexpr float kSweatScale = 0.3f;
 // Step sparkle at the window centre.
 constexpr int kSparkleZ = 20;
 
-// Sounds of the activity (the click, the slide-in and the step and level sounds are shared).
+// Sounds of the activity (the click, the slide-in, towel, drink, step and level sounds are
+// shared).
 inline constexpr const char* kTissuePickSound = "pick_up_tissue.mp3";
 inline constexpr const char* kSpoonPickSound = "vitamin_picking.mp3";
 inline constexpr const char* kBeepSound = "Bip1.mp3";
-inline constexpr const char* kTowelSound = "towel.mp3";
+using game::kTowelSound;
 inline constexpr const char* kHeartSound = "heartcabelamchin.mp3";
-inline constexpr const char* kDrinkSound = "drinkJuies.mp3";
 inline constexpr const char* kOxygenSound = "OxygenSound.mp3";
 inline constexpr const char* kRubSound = "RubSound.mp3";
 

@@ -85,7 +85,6 @@ using Row = Element<MommyCheckup>;
 constexpr Vec2 kBackdropAt{kCentreX, kCentreY};
 constexpr Vec2 kMotherAt{560, 151};
 inline constexpr const char* kBackdrop = "MommyCheckup_BG.png";
-inline constexpr const char* kMarker = "CloseSelected.png";
 
 constexpr Vec2 kSweatDropPositions[] = {{549, 485}, {562, 436}, {597, 406}, {525, 414}, {553, 384}};
 constexpr Vec2 kTabletPositions[] = {{2567, 370}, {2567, 270}, {2567, 170}, {2567, 70}};
@@ -123,7 +122,7 @@ const Row kCheckupElements[] = {
      .keep = keep<&M::thermometerDisplay>},
     {.name = "feverTool", .file = "UseFever.png", .position = {1483, 211}, .offscreen = true,
      .keep = keep<&M::feverTool>},
-    {.name = "probe", .file = kMarker, .position = checkup::kProbeParked, .visible = false,
+    {.name = "probe", .file = kSelectedHitBoxImage, .position = checkup::kProbeParked, .visible = false,
      .offscreen = true, .keep = keep<&M::probe>},
     {.name = "tissue", .file = "UseNepkeen.png", .position = {1483, 211}, .offscreen = true,
      .keep = keep<&M::tissue>},
@@ -161,7 +160,7 @@ const Row kCheckupElements[] = {
      .parent = in<&M::sonoScreen>, .keep = keep<&M::sonoFront>},
     {.name = "pressureMonitor", .file = "MChekupBloodPressure.png", .position = {2443, 290},
      .offscreen = true, .keep = keep<&M::pressureMonitor>},
-    {.name = "oxygenTarget", .file = kMarker, .position = {559, 412}, .visible = false,
+    {.name = "oxygenTarget", .file = kSelectedHitBoxImage, .position = {559, 412}, .visible = false,
      .keep = keep<&M::oxygenTarget>},
     {.name = "spoon", .file = "SpooneUse.png", .position = {2443, 390}, .offscreen = true,
      .keep = keep<&M::spoon>},
@@ -171,7 +170,7 @@ const Row kCheckupElements[] = {
      .offscreen = true, .keep = keep<&M::tabletPanel>},
     {.name = "tablets", .file = "TabThumb%d.png", .positions = kTabletPositions,
      .offscreen = true, .keep = keep<&M::tablets>},
-    {.name = "mouthTarget", .file = kMarker, .position = {561, 387}, .visible = false,
+    {.name = "mouthTarget", .file = kSelectedHitBoxImage, .position = {561, 387}, .visible = false,
      .keep = keep<&M::mouthTarget>},
     {.name = "syrupBottle", .file = "UseSyrap.png", .position = {2486, 221}, .offscreen = true,
      .keep = keep<&M::syrupBottle>},

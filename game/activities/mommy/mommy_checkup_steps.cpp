@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "engine/action.h"
-#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/random.h"
 #include "engine/sprite.h"
 #include "game/activities/mommy/mommy_checkup.h"
+#include "game/core/effects.h"
 #include "game/core/feedback.h"
 #include "game/core/globals.h"
 #include "game/core/hand_indication.h"
@@ -21,16 +21,6 @@ namespace game {
 using namespace checkup;
 
 namespace {
-
-void playEffect(const char* file) {
-    engine::audio().playEffect(file);
-}
-void playEffectTimes(const char* file, int times) {
-    for (int i = 0; i < times; ++i) engine::audio().playEffect(file);
-}
-void stopAllEffects() {
-    engine::audio().stopAllEffects();
-}
 
 bool isDone(const engine::Node* tool) {
     return tool->getTag() == kDoneTag;

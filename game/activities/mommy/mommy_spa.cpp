@@ -2,11 +2,12 @@
 #include "game/activities/mommy/mommy_spa.h"
 
 #include "engine/action.h"
-#include "engine/audio.h"
 #include "engine/director.h"
-#include "engine/random.h"
+#include "game/core/blink.h"
+#include "game/core/effects.h"
 #include "game/core/feedback.h"
 #include "game/core/hand_indication.h"
+#include "game/core/looping_sound.h"
 #include "game/core/progress.h"
 #include "game/core/shared.h"
 #include "game/core/sound_gate.h"
@@ -21,18 +22,10 @@ using spa::Tool;
 
 namespace {
 
-constexpr int kOverlayZ = 50;
 constexpr int kHintZ = 10;
 constexpr int kPlacedTag = 1;
 
 constexpr Tool kEyeMasks[] = {Tool::LeftEyeMask, Tool::RightEyeMask};
-
-void playEffect(const char* file) {
-    engine::audio().playEffect(file);
-}
-void stopAllEffects() {
-    engine::audio().stopAllEffects();
-}
 
 bool isPlaced(const engine::Node* mask) {
     return mask->getTag() == kPlacedTag;
@@ -45,7 +38,7 @@ engine::Scene* MommySpa::createScene() {
 }
 
 bool MommySpa::init() {
-    overlay_.set(addStoryOverlay(this, kOverlayZ));
+    overlay_.set(addStoryOverlay(this, kActivityOverlayZ));
     hint_.set(addHintLayer(this, kHintZ));
     buildElements();
     return true;
@@ -60,11 +53,7 @@ void MommySpa::onExit() {
 // ---- eyes ----
 
 void MommySpa::EyeBlinking() {
-    eyesClosed->stopAllActions();
-    eyesClosed->setVisible(false);
-    const int wait = engine::sharedRandom().uniformInt(spa::kBlinkWaitMin, spa::kBlinkWaitMax);
-    eyesClosed->runAction(engine::repeatForever(
-        engine::seq(engine::delay(wait), engine::blink(spa::kBlinkSeconds, 1))));
+    restartMotherBlink(eyesClosed);
 }
 
 void MommySpa::EyeClose() {
@@ -512,14 +501,11 @@ bool MommySpa::boxesMeet(const engine::Node* target) const {
 // One shower loop at most: a loop whose touch never ended is stopped before a new one starts,
 // so none is left playing that nothing can stop.
 void MommySpa::startShowerSound() {
-    stopShowerSound();
-    showerSoundId = engine::audio().playEffect(spa::kShowerSound, true);
+    startLoop(showerSoundId, spa::kShowerSound);
 }
 
 void MommySpa::stopShowerSound() {
-    if (showerSoundId == 0) return;
-    engine::audio().stopEffect(showerSoundId);
-    showerSoundId = 0;
+    stopLoop(showerSoundId);
 }
 
 engine::Sprite* MommySpa::icon(Tool tool) const {

@@ -160,10 +160,7 @@ constexpr float kParkedOffset = 1200.0f;
 constexpr float kLeftPanelOffset = -1200.0f;
 constexpr engine::Vec2 kFirstInUseGoneAt{-1714, 74};
 
-// Blink and water-drop cycles.
-constexpr int kBlinkWaitMin = 1;
-constexpr int kBlinkWaitMax = 4;
-constexpr double kBlinkSeconds = 0.5;
+// Water-drop cycles.
 constexpr double kDropGrowMin = 0.3;
 constexpr double kDropGrowSpread = 0.4;
 constexpr float kDropFullScale = 0.5f;

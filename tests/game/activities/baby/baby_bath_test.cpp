@@ -36,14 +36,8 @@ class BathTest : public ActivityTest {
     }
 
     Vec2 at(const std::string& name) { return harness_.centreOf(name); }
-    void dragTo(Vec2 from, Vec2 to) {
-        harness_.touchDown(from);
-        harness_.touchMove(to);
-        harness_.touchUp(to);
-        harness_.frame();
-    }
     void placeToy(int k) {
-        dragTo(at("toyThumbs[" + std::to_string(k) + "]"), kToyRingPositions[k - 1]);
+        drag(at("toyThumbs[" + std::to_string(k) + "]"), kToyRingPositions[k - 1]);
     }
     void placeToys() {
         placeToy(1);
@@ -118,7 +112,7 @@ TEST_F(BathTest, TheTraySlidesInWithTheFirstToy) {
 }
 
 TEST_F(BathTest, AToyLetGoAwayReturnsAndThePlacedOneStaysWobbling) {
-    dragTo(at("toyThumbs[1]"), kAway);
+    drag(at("toyThumbs[1]"), kAway);
     EXPECT_TRUE(view_->toyThumbs[1]->isVisible());
     EXPECT_FALSE(view_->toyPictures[1]->isVisible());
     EXPECT_FALSE(view_->toyRings[1]->isVisible());

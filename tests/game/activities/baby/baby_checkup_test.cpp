@@ -40,10 +40,6 @@ class BabyCheckupTest : public ActivityTest {
     void pick(const engine::Node* tool) { harness_.touchDown(tool->getPosition()); }
     void move(Vec2 p) { harness_.touchMove(p); }
     void release() { harness_.touchUp(kAway); }
-    // Moves the held tool back and forth by a point over `at`, `times` times.
-    void rub(Vec2 at, int times) {
-        for (int i = 0; i < times; ++i) move(at + Vec2{0, (i % 2) ? 1.0f : 0.0f});
-    }
     // Runs the game on until `seconds` after `from` (every touch event is a frame as well).
     void advanceTo(double from, double seconds) {
         harness_.advance(from + seconds - harness_.time());

@@ -36,13 +36,6 @@ class SleepingTest : public ActivityTest {
     }
 
     void tap(Vec2 p) { harness_.tap(p); }
-    // Down on `from`, one move to `to`, up there.
-    void drag(Vec2 from, Vec2 to) {
-        harness_.touchDown(from);
-        harness_.touchMove(to);
-        harness_.touchUp(to);
-        harness_.frame();
-    }
     void raiseBed() {
         tap(kBedPoint);
         harness_.advance(0.6);

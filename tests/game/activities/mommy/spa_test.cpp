@@ -13,6 +13,7 @@
 #include "engine/scene.h"
 #include "game/activities/mommy/mommy_spa.h"
 #include "game/core/globals.h"
+#include "game/core/hand_indication.h"
 #include "game/core/shared.h"
 #include "game/overlay/setting_panel.h"
 #include "tests/game/game_fixture.h"
@@ -65,11 +66,6 @@ class SpaTest : public GameTest {
     void pick(Tool t) { harness_.touchDown(iconPoint(t)); }
     void move(Vec2 p) { harness_.touchMove(p); }
     void release() { harness_.touchUp({100, 600}); }
-
-    // Moves the held tool back and forth by a point over `finger`, `times` times.
-    void rub(Vec2 finger, int times) {
-        for (int i = 0; i < times; ++i) move(finger + Vec2{0, (i % 2) ? 1.0f : 0.0f});
-    }
 
     // Moves the held tool over each finger in turn, round after round, until `next` is due.
     template <typename Fingers>
@@ -362,6 +358,19 @@ TEST_F(SpaTest, SteamEndsOnlyOnAMoveOnceTheHitsHaveSettled) {
     release();
 }
 
+// 21 settled hits are one short; the 22nd ends the step at the next move.
+TEST_F(SpaTest, TheSteamStepEndsAtTwentyTwoHitsNotBefore) {
+    playUntil(Tool::Steamer);
+    pick(Tool::Steamer);
+    spa_->steamCount = 21;
+    move({100, 300});
+    EXPECT_FALSE(due(Tool::SecondTowel));
+    spa_->steamCount = 22;
+    move({101, 300});
+    EXPECT_TRUE(due(Tool::SecondTowel));
+    release();
+}
+
 TEST_F(SpaTest, TheSteamSoundStartsAgainAtOnceAfterARelease) {
     playUntil(Tool::Steamer);
     pick(Tool::Steamer);
@@ -546,6 +555,36 @@ TEST_P(SpaMaskOrderTest, BothMasksInEitherOrderEndTheSpaOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Spa, SpaMaskOrderTest,
                          ::testing::Values(Tool::LeftEyeMask, Tool::RightEyeMask));
+
+// The arrows point at the first eyebrow piece left on each side.
+TEST_F(SpaTest, TheArrowsPointAtTheFirstEyebrowPieceLeftOnEachSide) {
+    playUntil(Tool::EyebrowTool);
+    spa_->eyebrowDirtRight[0]->setOpacity(kOpacityUsed);
+    pick(Tool::EyebrowTool);
+    // Right first, then left: the left side's arrow is the one left showing.
+    EXPECT_EQ(Spa_hint->arrow->getPosition(), spa::kEyebrowLeftPositions[0]);
+    release();
+    spa_->eyebrowDirtLeft[0]->setOpacity(kOpacityUsed);
+    spa_->eyebrowDirtLeft[1]->setOpacity(kOpacityUsed);
+    pick(Tool::EyebrowTool);
+    EXPECT_EQ(Spa_hint->arrow->getPosition(), spa::kEyebrowLeftPositions[2]);
+    release();
+    for (engine::Sprite* piece : spa_->eyebrowDirtLeft) piece->setOpacity(kOpacityUsed);
+    pick(Tool::EyebrowTool);
+    EXPECT_EQ(Spa_hint->arrow->getPosition(), spa::kEyebrowRightPositions[1]);
+    release();
+}
+
+TEST_F(SpaTest, TheArrowPointsAtEachEyeStillBare) {
+    playUntil(Tool::LeftEyeMask);
+    pick(Tool::LeftEyeMask);
+    EXPECT_EQ(Spa_hint->arrow->getPosition(), engine::Vec2(532, 332));
+    EXPECT_FLOAT_EQ(Spa_hint->arrow->getRotation(), 180);
+    release();
+    harness_.touchDown(spa::toolEntry(Tool::RightEyeMask).panelPosition);
+    EXPECT_EQ(Spa_hint->arrow->getPosition(), engine::Vec2(623, 338));
+    release();
+}
 
 TEST_F(SpaTest, AnEyeMaskIsPlacedOnlyWithinTwentyPoints) {
     playUntil(Tool::LeftEyeMask);

@@ -147,9 +147,12 @@ libraries() {
   local failed=0 pid
   for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
   [ "$failed" = 0 ] || die "a library did not build (messages above)"
-  # Header-only libraries come straight from Debian's packages.
-  cp -r /usr/include/nlohmann "$prefix/include/"
-  cp -r /usr/include/stb "$prefix/include/"
+  # Header-only libraries come straight from Debian's packages (copied once, so their times
+  # do not make the game build again).
+  if [ ! -f "$prefix/.built-headers" ]; then
+    cp -r /usr/include/nlohmann /usr/include/stb "$prefix/include/" || die "copying nlohmann and stb"
+    touch "$prefix/.built-headers"
+  fi
 }
 
 # --- the game ---

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -15,8 +16,18 @@ ScriptRecorder::ScriptRecorder(const std::string& header) {
 
 std::string ScriptRecorder::number(float v) {
     char buffer[32];
+#ifdef __EMSCRIPTEN__
+    // The browser build's C++ library has no floating-point to_chars: the fewest significant
+    // digits that read back as the same float.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(v));
+        if (std::strtof(buffer, nullptr) == v) break;
+    }
+    return buffer;
+#else
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
     return ec == std::errc() ? std::string(buffer, end) : std::to_string(v);
+#endif
 }
 
 std::string ScriptRecorder::seconds(uint64_t frames) {

@@ -2,8 +2,10 @@
 #include "engine/skeleton.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -102,6 +104,28 @@ std::string_view trim(std::string_view s) {
     return s.substr(first, last - first + 1);
 }
 
+// A whole decimal number, as std::from_chars reads one: no blanks, no plus sign, no hex.
+bool parseFloat(std::string_view text, float& out) {
+#ifdef __EMSCRIPTEN__
+    // The browser build's C++ library has no floating-point from_chars.
+    if (text.empty() || text.front() == '+' || text.find_first_of(" \t\n\v\f\rxX") != text.npos)
+        return false;
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    const float value = std::strtof(copy.c_str(), &end);
+    if (errno == ERANGE || end != copy.c_str() + copy.size()) return false;
+    out = value;
+    return true;
+#else
+    float value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    out = value;
+    return true;
+#endif
+}
+
 // The comma-separated numbers after an atlas key; false when any is not a number.
 bool parseNumbers(std::string_view values, std::vector<float>& out) {
     out.clear();
@@ -109,8 +133,7 @@ bool parseNumbers(std::string_view values, std::vector<float>& out) {
         const auto comma = values.find(',');
         const std::string_view part = trim(values.substr(0, comma));
         float value = 0;
-        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
-        if (part.empty() || ec != std::errc() || end != part.data() + part.size()) return false;
+        if (!parseFloat(part, value)) return false;
         out.push_back(value);
         if (comma == std::string_view::npos) return true;
         values.remove_prefix(comma + 1);

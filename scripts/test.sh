@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: a normal build (with the benchmarks and the asset
-# check) and a second build under AddressSanitizer and UndefinedBehaviorSanitizer.
+# check), a second build under AddressSanitizer and UndefinedBehaviorSanitizer, and the web
+# build played in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -19,3 +20,7 @@ CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug 
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j"$jobs")
+
+# The game in a web browser: the WebAssembly build played in headless Chromium and compared
+# with the native driver (its libraries are built once into ~/.cache/tovani-web).
+scripts/web.sh test

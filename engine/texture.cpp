@@ -47,27 +47,34 @@ uint32_t bigEndian32(const unsigned char* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
 }
 
-// Whether a PNG's chunks carry any compressed image data. A PNG whose data chunks are all
-// empty sends the decoder into copying from nowhere.
-bool pngHasImageData(const std::string& bytes) {
+// What is wrong with a PNG's chunk layout before the decoder sees it, or empty. A PNG whose
+// data chunks are all empty sends the decoder into copying from nowhere, and one whose chunk
+// claims more bytes than the file holds has it reserve that much first (two gigabytes for a
+// file of two kilobytes).
+std::string pngChunkProblem(const std::string& bytes) {
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return true;
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return {};
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     uint64_t imageBytes = 0;
     for (size_t at = 8; at + 8 <= bytes.size();) {
         const uint32_t length = bigEndian32(data + at);
-        if (std::memcmp(data + at + 4, "IDAT", 4) == 0) imageBytes += length;
+        const std::string type(bytes, at + 4, 4);
+        if (length > bytes.size() - at - 8) {
+            return "its " + type + " chunk claims " + std::to_string(length) +
+                   " bytes, more than the file holds";
+        }
+        if (type == "IDAT") imageBytes += length;
         at += 12 + static_cast<size_t>(length);
     }
-    return imageBytes > 0;
+    return imageBytes > 0 ? std::string() : "no image data";
 }
 
 }  // namespace
 
 bool decodeImage(const std::string& bytes, int& width, int& height, std::vector<uint8_t>& rgba,
                  std::string& why) {
-    if (!pngHasImageData(bytes)) {
-        why = "no image data";
+    if (std::string problem = pngChunkProblem(bytes); !problem.empty()) {
+        why = std::move(problem);
         return false;
     }
     int channels = 0;

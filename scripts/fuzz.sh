@@ -4,6 +4,8 @@
 #   scripts/fuzz.sh TARGET [SECONDS]   runs TARGET (default 60 s) on its corpus, seeded from
 #                                      the asset pack; crashes land in build-fuzz/crashes/
 #   scripts/fuzz.sh all [SECONDS]      runs each target in turn
+# FUZZ_RUNS=N stops each target after N runs instead (SECONDS then only caps it; 0: no cap),
+# so the long goal is   FUZZ_RUNS=1000000 scripts/fuzz.sh all 0
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -42,9 +44,11 @@ run() {
   cmake --build build-fuzz -j4 --target "fuzz_$name" >/dev/null
   seed "$name"
   mkdir -p "build-fuzz/crashes/$name"
-  echo "fuzz: $name for $seconds s"
+  echo "fuzz: $name for $seconds s${FUZZ_RUNS:+ or $FUZZ_RUNS runs}"
   local log=build-fuzz/$name.log status=0
-  ASAN_OPTIONS=detect_leaks=1 "build-fuzz/fuzz_$name" -max_total_time="$seconds" -rss_limit_mb=2048 \
+  local limits=(-max_total_time="$seconds")
+  if [ -n "${FUZZ_RUNS:-}" ]; then limits+=(-runs="$FUZZ_RUNS"); fi
+  ASAN_OPTIONS=detect_leaks=1 "build-fuzz/fuzz_$name" "${limits[@]}" -rss_limit_mb=2048 \
     -max_len=65536 -timeout=10 -artifact_prefix="build-fuzz/crashes/$name/" -print_final_stats=1 \
     "build-fuzz/corpus/$name" >"$log" 2>&1 || status=$?
   grep -E '^(stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY|Test unit written)' "$log" || true

@@ -165,20 +165,29 @@ TEST(ImageDecoding, AnEmptyOrCutPictureIsRefusedWithAReason) {
     ASSERT_TRUE(decodeImage(png, w, h, rgba, why)) << why;
     EXPECT_EQ(rgba.size(), pixels.size());
 
+    // The first image-data chunk's length claimed as two gigabytes: the decoder would reserve
+    // that much before finding the file a few bytes long.
+    std::string claimsTooMuch = png;
+    const size_t idat = claimsTooMuch.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    claimsTooMuch.replace(idat - 4, 4, std::string("\x80\0\0\0", 4));
     const struct {
         const char* name;
         std::string bytes;
+        const char* reason;  // part of the reason, where it is ours
     } bad[] = {
-        {"empty image data", withEmptyImageData(png)},
-        {"cut in half", png.substr(0, png.size() / 2)},
-        {"nothing", ""},
-        {"not a picture", "GIF89a this is something else"},
+        {"empty image data", withEmptyImageData(png), "no image data"},
+        {"cut in half", png.substr(0, png.size() / 2), ""},
+        {"a chunk claiming 2 GB", claimsTooMuch, "IDAT chunk claims 2147483648 bytes"},
+        {"nothing", "", ""},
+        {"not a picture", "GIF89a this is something else", ""},
     };
     for (const auto& b : bad) {
         SCOPED_TRACE(b.name);
         why.clear();
         EXPECT_FALSE(decodeImage(b.bytes, w, h, rgba, why));
         EXPECT_FALSE(why.empty());
+        EXPECT_NE(why.find(b.reason), std::string::npos) << why;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <pugixml.hpp>
@@ -68,6 +69,7 @@ struct Particle {
     float rotation = 0;
     float deltaRotation = 0;
     float life = 0;
+    uint64_t movedTo = 0;  // the steps of the system's clock its motion has been through
 };
 
 float randomM11() {
@@ -373,13 +375,70 @@ struct ParticleSystem::Impl {
                 degreesToRadians(d.rotatePerSecond + d.rotatePerSecondVar * randomM11());
             p.pos = p.base + Vec2{-std::cos(p.angle), -std::sin(p.angle)} * p.radius;
         }
+        p.movedTo = steps;
         particles.push_back(p);
     }
 
-    // Advances one particle; false once it has died.
-    bool advance(Particle& p, float dt) const {
+    // The system's clock: steps taken, and those not yet applied to the particles' motion,
+    // as runs of equal steps. Only a particle's life must be counted every step (emission
+    // depends on how many are alive); where they are and how they look is needed only to
+    // draw them, so motion waits until then. A game running without drawing (tests,
+    // replays) then pays little for its particles, and a drawn one pays the same as before:
+    // the steps are applied in the same order, with the same numbers.
+    struct Run {
+        float dt;
+        uint32_t count;
+    };
+    uint64_t steps = 0;
+    uint64_t pendingFrom = 0;
+    std::vector<Run> pending;
+    // Runs kept waiting at most; past this (a system never drawn with uneven steps) the
+    // motion catches up.
+    static constexpr size_t kMostPendingRuns = 256;
+
+    // Ages every particle by one step; false for one that has died.
+    static bool age(Particle& p, float dt) {
         p.life -= dt;
-        if (p.life <= 0) return false;
+        return p.life > 0;
+    }
+
+    void recordStep(float dt) {
+        if (!pending.empty() && pending.back().dt == dt) {
+            ++pending.back().count;
+        } else {
+            pending.push_back({dt, 1});
+        }
+        ++steps;
+        if (pending.size() > kMostPendingRuns) catchUp();
+    }
+
+    // Applies the waiting steps to every particle's motion.
+    void catchUp() {
+        if (pending.empty()) return;
+        for (Particle& p : particles) {
+            uint64_t at = pendingFrom;
+            for (const Run& run : pending) {
+                const uint64_t end = at + run.count;
+                for (uint64_t k = std::max(at, p.movedTo); k < end; ++k) move(p, run.dt);
+                at = end;
+            }
+            if (def.radial)
+                p.pos = p.base + Vec2{-std::cos(p.angle), -std::sin(p.angle)} * p.radius;
+            p.movedTo = steps;
+        }
+        pending.clear();
+        pendingFrom = steps;
+    }
+
+    void clear() {
+        particles.clear();
+        pending.clear();
+        pendingFrom = steps;
+    }
+
+    // One step of a live particle's motion. In radial mode its point follows from its angle
+    // and radius, set once the steps are through.
+    void move(Particle& p, float dt) const {
         if (!def.radial) {
             Vec2 radial;
             const float len = p.pos.length();
@@ -390,12 +449,10 @@ struct ParticleSystem::Impl {
         } else {
             p.angle += p.angularSpeed * dt;
             p.radius += p.deltaRadius * dt;
-            p.pos = p.base + Vec2{-std::cos(p.angle), -std::sin(p.angle)} * p.radius;
         }
         for (int c = 0; c < 4; ++c) p.color[c] = clamp01(p.color[c] + p.deltaColor[c] * dt);
         p.size = std::max(0.0f, p.size + p.deltaSize * dt);
         p.rotation += p.deltaRotation * dt;
-        return true;
     }
 };
 
@@ -432,7 +489,7 @@ void ParticleSystem::resetSystem() {
     active_ = true;
     impl_->elapsed = 0;
     impl_->emitCounter = 0;
-    impl_->particles.clear();
+    impl_->clear();
 }
 
 int ParticleSystem::getParticleCount() const {
@@ -470,8 +527,9 @@ void ParticleSystem::update(double dt) {
         s.elapsed += step;
         if (duration_ >= 0 && s.elapsed >= duration_) stopSystem();
     }
+    s.recordStep(step);
     for (size_t i = 0; i < s.particles.size();) {
-        if (s.advance(s.particles[i], step)) {
+        if (Impl::age(s.particles[i], step)) {
             ++i;
         } else {
             s.particles[i] = s.particles.back();
@@ -485,8 +543,9 @@ void ParticleSystem::update(double dt) {
 }
 
 void ParticleSystem::draw(Renderer& renderer, const Affine& world, const DrawState& state) {
-    const Impl& s = *impl_;
+    Impl& s = *impl_;
     if (!texture_ || s.particles.empty()) return;
+    s.catchUp();
     // Relative and Grouped particles both live in the emitter's local space and move with it;
     // Free ones keep the world point they were born at.
     const bool free = positionType_ == ParticlePositionType::Free;

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -408,6 +410,110 @@ TEST_F(ParticleTest, FreeParticlesStayWhereTheyWereBornGroupedOnesMoveWithTheEmi
             EXPECT_NEAR(p.y, c.expected.y, 1e-3);
         }
         system->removeFromParent();
+    }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Every quad of a system as drawn: positions, colours and texture corners.
+std::vector<float> drawnQuads(ParticleSystem& system) {
+    testing::RecordingRenderer renderer;
+    system.draw(renderer, Affine{}, DrawState{});
+    std::vector<float> out;
+    for (const auto& batch : renderer.batches) {
+        for (const Vertex& v : batch.vertices) {
+            out.insert(out.end(), {v.position.x, v.position.y, v.uv.x, v.uv.y,
+                                   static_cast<float>(v.color.r), static_cast<float>(v.color.a)});
+        }
+    }
+    return out;
+}
+
+// A system drawn only now and then shows, when it is drawn, exactly what one drawn after every
+// step shows: its particles' motion is the same whether it is brought up to date each frame or
+// all at once, with even steps or uneven ones, and particles that died in between are gone.
+TEST_F(ParticleTest, DrawingNowAndThenShowsExactlyWhatDrawingEveryStepShows) {
+    const struct {
+        const char* name;
+        Entries entries;
+    } kinds[] = {
+        {"gravity.plist", with(baseEntries(), {{"gravityx", real(-20)},
+                                               {"radialAcceleration", real(15)},
+                                               {"tangentialAcceleration", real(-9)},
+                                               {"particleLifespanVariance", real(0.5)},
+                                               {"rotationEnd", real(90)},
+                                               {"finishParticleSize", real(2)}})},
+        {"radial.plist", with(baseEntries(), {{"emitterType", integer(1)},
+                                              {"maxRadius", real(30)},
+                                              {"minRadius", real(5)},
+                                              {"rotatePerSecond", real(180)},
+                                              {"rotatePerSecondVariance", real(90)},
+                                              {"particleLifespanVariance", real(0.5)}})},
+    };
+    const double evenSteps[] = {1.0 / 60};
+    const double unevenSteps[] = {1.0 / 60, 1.0 / 30, 0.021, 1.0 / 60, 0.004};
+    const std::set<int> looks = {1, 17, 60, 61, 149, 150};
+    for (const auto& kind : kinds) {
+        write(kind.name, plist(kind.entries));
+        for (const auto& steps :
+             {std::span<const double>(evenSteps), std::span<const double>(unevenSteps)}) {
+            SCOPED_TRACE(std::string(kind.name) + (steps.size() == 1 ? " even" : " uneven"));
+            auto run = [&](bool drawEveryStep) {
+                sharedRandom().seed(5);
+                // Not in the scene: only these steps move it (it is freed with the next frame).
+                ParticleSystem* system = ParticleSystem::create(kind.name);
+                std::vector<std::vector<float>> seen;
+                for (int i = 1; i <= 150; ++i) {
+                    system->update(steps[static_cast<size_t>(i) % steps.size()]);
+                    if (drawEveryStep || looks.count(i)) {
+                        std::vector<float> quads = drawnQuads(*system);
+                        if (looks.count(i)) seen.push_back(std::move(quads));
+                    }
+                }
+                return seen;
+            };
+            const auto everyStep = run(true);
+            const auto nowAndThen = run(false);
+            ASSERT_EQ(everyStep.size(), looks.size());
+            EXPECT_FALSE(everyStep.back().empty());
+            for (size_t k = 0; k < looks.size(); ++k) {
+                EXPECT_EQ(everyStep[k], nowAndThen[k]) << "look " << k;
+            }
+        }
+    }
+}
+
+// One radial particle seen a second after its birth has turned a quarter of its circle, whether
+// it was drawn in between or not.
+TEST_F(ParticleTest, ARadialParticleTurnsAtItsSpeedWhenDrawnLate) {
+    // Two a second at most, each living two seconds: the first is born on the 61st step.
+    write("turning.plist", plist(with(baseEntries(), {{"emitterType", integer(1)},
+                                                      {"maxParticles", real(2)},
+                                                      {"particleLifespan", real(2)},
+                                                      {"angleVariance", real(0)},
+                                                      {"sourcePositionVariancex", real(0)},
+                                                      {"maxRadius", real(30)},
+                                                      {"minRadius", real(30)},
+                                                      {"rotatePerSecond", real(90)}})));
+    for (const bool drawEveryStep : {true, false}) {
+        SCOPED_TRACE(drawEveryStep ? "drawn every step" : "drawn once");
+        ParticleSystem* system = ParticleSystem::create("turning.plist");
+        for (int i = 1; i <= 120; ++i) {
+            system->update(1.0 / 60);
+            if (drawEveryStep) drawnQuads(*system);
+        }
+        ASSERT_EQ(system->getParticleCount(), 1);
+        const std::vector<float> quads = drawnQuads(*system);
+        ASSERT_EQ(quads.size(), 4u * 6u);
+        Vec2 centre;
+        for (size_t k = 0; k < 4; ++k) centre += Vec2{quads[k * 6], quads[k * 6 + 1]} / 4;
+        // Born at 90 degrees, a point 30 below the centre; 90 degrees on, 30 to its right.
+        EXPECT_NEAR(centre.x, 30, 0.05);
+        EXPECT_NEAR(centre.y, 0, 0.05);
     }
 }
 

@@ -29,15 +29,49 @@ void GridNode::setGridSize(int cellsX, int cellsY) {
     if (cellsX == cellsX_ && cellsY == cellsY_ && !offsets_.empty()) return;
     cellsX_ = cellsX;
     cellsY_ = cellsY;
+    separable_ = false;
     offsets_.assign(
         cellsX_ > 0 && cellsY_ > 0 ? static_cast<size_t>(cellsX_ + 1) * (cellsY_ + 1) : 0, Vec2{});
 }
 
 void GridNode::clearOffsets() {
+    separable_ = false;
     std::fill(offsets_.begin(), offsets_.end(), Vec2{});
 }
 
+void GridNode::setSeparableOffsets(const std::vector<float>& columnRise,
+                                   const std::vector<float>& rowSway) {
+    if (offsets_.empty() || columnRise.size() != static_cast<size_t>(cellsX_ + 1) ||
+        rowSway.size() != static_cast<size_t>(cellsY_ + 1)) {
+        return;
+    }
+    columnRise_ = columnRise;
+    rowSway_ = rowSway;
+    separable_ = true;
+}
+
+void GridNode::layOutOffsets() const {
+    if (!separable_) return;
+    separable_ = false;
+    const size_t columns = static_cast<size_t>(cellsX_ + 1);
+    for (size_t j = 0; j < rowSway_.size(); ++j) {
+        for (size_t i = 0; i < columns; ++i)
+            offsets_[j * columns + i] = {rowSway_[j], columnRise_[i]};
+    }
+}
+
+const std::vector<Vec2>& GridNode::vertexOffsets() const {
+    layOutOffsets();
+    return offsets_;
+}
+
+std::vector<Vec2>& GridNode::mutableVertexOffsets() {
+    layOutOffsets();
+    return offsets_;
+}
+
 void GridNode::visit(Renderer& renderer, const Affine& parentWorld, const DrawState& parentState) {
+    layOutOffsets();
     const bool flat =
         std::all_of(offsets_.begin(), offsets_.end(), [](Vec2 v) { return v.x == 0 && v.y == 0; });
     if (flat || !isVisible()) {
@@ -102,13 +136,7 @@ class Waves : public IntervalAction {
             rowSway_[static_cast<size_t>(j)] =
                 std::sin(phase + y * 0.01f) * amplitude_ * kAmplitudeRate;
         }
-        std::vector<Vec2>& offsets = grid_->mutableVertexOffsets();
-        for (int j = 0; j <= gy; ++j) {
-            for (int i = 0; i <= gx; ++i) {
-                offsets[static_cast<size_t>(j * (gx + 1) + i)] = {
-                    rowSway_[static_cast<size_t>(j)], columnRise_[static_cast<size_t>(i)]};
-            }
-        }
+        grid_->setSeparableOffsets(columnRise_, rowSway_);
     }
 
     void stop() override {

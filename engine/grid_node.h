@@ -25,8 +25,13 @@ class GridNode : public Node {
     int gridX() const { return cellsX_; }
     int gridY() const { return cellsY_; }
     // Offsets of the (gridX+1) x (gridY+1) vertices, row by row from the bottom, in points.
-    const std::vector<Vec2>& vertexOffsets() const { return offsets_; }
-    std::vector<Vec2>& mutableVertexOffsets() { return offsets_; }
+    const std::vector<Vec2>& vertexOffsets() const;
+    std::vector<Vec2>& mutableVertexOffsets();
+    // Offsets where every vertex of column i rises by columnRise[i] and every vertex of row j
+    // sways by rowSway[j] (gridX+1 and gridY+1 values). The mesh itself is only laid out when
+    // somebody reads it, which a game running without drawing never does.
+    void setSeparableOffsets(const std::vector<float>& columnRise,
+                             const std::vector<float>& rowSway);
     void clearOffsets();
 
     // While offsets are not all zero, draws the children off screen and then the mesh.
@@ -34,8 +39,13 @@ class GridNode : public Node {
                const DrawState& parentState) override;
 
   private:
+    void layOutOffsets() const;
+
     int cellsX_ = 0, cellsY_ = 0;
-    std::vector<Vec2> offsets_;
+    mutable std::vector<Vec2> offsets_;
+    // Set by setSeparableOffsets until the mesh is laid out from them.
+    mutable bool separable_ = false;
+    std::vector<float> columnRise_, rowSway_;
 };
 
 // The waves effect: over `duration` seconds, `waves` waves of `amplitude` points across a grid

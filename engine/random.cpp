@@ -36,17 +36,4 @@ int Random::uniformInt(int lo, int hi) {
     return static_cast<int>(static_cast<int64_t>(lo) + below(span));
 }
 
-float Random::uniformReal(float lo, float hi) {
-    if (hi <= lo) return lo;
-    const double unit = static_cast<double>(next()) / 4294967296.0;
-    const float value = static_cast<float>(lo + (hi - lo) * unit);
-    // Rounding to float can land on hi itself, which the half-open range excludes.
-    return value < hi ? value : std::nextafter(hi, lo);
-}
-
-Random& sharedRandom() {
-    static Random shared;
-    return shared;
-}
-
 }  // namespace engine

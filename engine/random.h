@@ -1,6 +1,7 @@
 // The shared random engine: raw 32-bit values, uniform draws and shuffles.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <utility>
@@ -20,8 +21,14 @@ class Random {
     uint32_t next() { return static_cast<uint32_t>(engine_()); }
     // A whole number in the closed range [lo, hi].
     int uniformInt(int lo, int hi);
-    // A real number in [lo, hi).
-    float uniformReal(float lo, float hi);
+    // A real number in [lo, hi). (Here in the header: particles draw a dozen for each one born.)
+    float uniformReal(float lo, float hi) {
+        if (hi <= lo) return lo;
+        const double unit = static_cast<double>(next()) / 4294967296.0;
+        const float value = static_cast<float>(lo + (hi - lo) * unit);
+        // Rounding to float can land on hi itself, which the half-open range excludes.
+        return value < hi ? value : std::nextafter(hi, lo);
+    }
 
     template <typename T>
     void shuffle(std::vector<T>& items) {
@@ -38,6 +45,9 @@ class Random {
 };
 
 // The engine's shared generator, seeded unpredictably at launch by the front end.
-Random& sharedRandom();
+inline Random& sharedRandom() {
+    static Random shared;
+    return shared;
+}
 
 }  // namespace engine

@@ -27,10 +27,12 @@ class NullRenderer : public engine::Renderer {
     engine::TexturePtr endOffscreen() override { return nullptr; }
 };
 
-// A folder of this process for the scratch files.
+// A folder of this process for the scratch files, in memory where the system has a place for
+// it: the settings store syncs each write to the disk, which would cost most of each run.
 inline const std::string& scratchDir() {
     static const std::string dir = [] {
-        std::string pattern = "/tmp/tovani-fuzz-XXXXXX";
+        std::string pattern = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/tovani-fuzz-XXXXXX"
+                                                              : "/tmp/tovani-fuzz-XXXXXX";
         return std::string(::mkdtemp(pattern.data()) ? pattern : "/tmp") + "/";
     }();
     return dir;

@@ -16,6 +16,9 @@
 
 #include "app/asset_check.h"
 #include "app/monkey.h"
+#include "engine/audio/sdl/sdl_mixer_audio.h"
+#include "engine/file_utils.h"
+#include "engine/log.h"
 #include "game/core/level_registry.h"
 
 namespace app {
@@ -250,6 +253,64 @@ TEST_F(DamagedAssets, EachOneAloneIsLoggedByNameAndTheGameGoesOn) {
               << " damaged runs: " << named << " named the file, " << harmless
               << " changed nothing in the log\n";
     EXPECT_GT(damaged.size(), 0u);
+}
+
+// The headless runs above play no sound files, so the sounds get their own run through the
+// real mixer on SDL's silent device: each one deleted, cut, garbled and zeroed in turn, played
+// as an effect (decoded whole at once) and as the music track. Nothing crashes; a file that
+// cannot play is named in the log, and a zeroed or deleted one always is.
+TEST(DamagedSounds, EachOneAloneIsSilenceLoggedByName) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("tovani-sounds-" + std::to_string(::getpid()));
+    const fs::path source = fs::path(TOVANI_SOURCE_DIR) / "assets" / "sounds";
+    fs::create_directories(dir);
+    const std::vector<std::string> savedPaths = engine::fileUtils().searchPaths();
+    engine::fileUtils().setSearchPaths({dir.string()});
+    std::vector<std::string> lines;
+    engine::LogSink previous =
+        engine::setLogSink([&lines](std::string_view line) { lines.emplace_back(line); });
+
+    std::vector<std::string> sounds;
+    for (const ManifestEntry& e : readManifest((fs::path(TOVANI_SOURCE_DIR) / "assets").string())) {
+        // A file missing from the pack itself is the pack check's business.
+        if ((e.kind == "sound" || e.kind == "music") && fs::exists(source / e.file)) {
+            sounds.push_back(e.file);
+        }
+    }
+    int played = 0, logged = 0;
+    for (Damage how : {Damage::Delete, Damage::Halve, Damage::Garble, Damage::Zero}) {
+        // One mixer for each kind of damage: it names a file that cannot load only once.
+        engine::SdlMixerAudio audio;
+        ASSERT_TRUE(audio.open()) << "SDL's dummy audio driver must open";
+        for (const std::string& file : sounds) {
+            SCOPED_TRACE(file + " " + kDamageNames[static_cast<int>(how)]);
+            fs::copy_file(source / file, dir / file, fs::copy_options::overwrite_existing);
+            damage(dir / file, how);
+            lines.clear();
+            audio.playEffect(file);
+            audio.playBackgroundMusic(file, true);
+            audio.stopBackgroundMusic(true);
+            audio.stopAllEffects();
+            bool named = false;
+            for (const std::string& line : lines) {
+                named = named || line.find(file) != std::string::npos;
+            }
+            if (how == Damage::Delete || how == Damage::Zero) {
+                EXPECT_TRUE(named) << "nothing says so";
+            }
+            named ? ++logged : ++played;
+            std::error_code ec;
+            fs::remove(dir / file, ec);
+        }
+        audio.end();
+    }
+    engine::setLogSink(std::move(previous));
+    engine::fileUtils().setSearchPaths(savedPaths);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    std::cout << logged << " damaged sounds named in the log, " << played
+              << " still played (a cut or garbled file is often still sound)\n";
+    EXPECT_GT(logged, 0);
 }
 
 }  // namespace

@@ -260,6 +260,7 @@ TEST_F(DamagedAssets, EachOneAloneIsLoggedByNameAndTheGameGoesOn) {
 // as an effect (decoded whole at once) and as the music track. Nothing crashes; a file that
 // cannot play is named in the log, and a zeroed or deleted one always is.
 TEST(DamagedSounds, EachOneAloneIsSilenceLoggedByName) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     const fs::path dir =
         fs::temp_directory_path() / ("tovani-sounds-" + std::to_string(::getpid()));
     const fs::path source = fs::path(TOVANI_SOURCE_DIR) / "assets" / "sounds";

@@ -435,20 +435,23 @@ TEST_F(WarpTest, AFlatWarpIsThePlainImagePixelForPixel) {
     }
 }
 
+// A see-through picture (as the grass over the play room is) is warped through the same copies
+// as an opaque one, blended once: where pieces overlap it must not show twice as strong.
 TEST_F(WarpTest, AGentleWarpLooksLikeTheMeshAndOpensNoCrack) {
     struct Case {
         Size frame;
         float phase;
+        uint8_t alpha;
     };
-    const Case cases[] = {{{1136, 640}, 0.0f},
-                          {{1136, 640}, 2.1f},
-                          {{2340, 1080}, 4.4f},
-                          {{2340, 1080}, 2.1f},
-                          {{1500, 1000}, 5.3f}};
-    for (const auto& [frame, phase] : cases) {
-        SCOPED_TRACE(testing::Message() << frame.width << " at phase " << phase);
+    const Case cases[] = {{{1136, 640}, 0.0f, 255},  {{1136, 640}, 2.1f, 255},
+                          {{2340, 1080}, 4.4f, 255}, {{2340, 1080}, 2.1f, 255},
+                          {{1500, 1000}, 5.3f, 255}, {{1136, 640}, 2.1f, 200},
+                          {{2340, 1080}, 4.4f, 120}, {{1136, 640}, 0.0f, 0}};
+    for (const auto& [frame, phase, alpha] : cases) {
+        SCOPED_TRACE(testing::Message() << frame.width << " at phase " << phase << ", alpha "
+                                        << static_cast<int>(alpha));
         drawAt(static_cast<int>(frame.width), static_cast<int>(frame.height));
-        const TexturePtr picture = pattern(256, 256, true);
+        const TexturePtr picture = pattern(256, 256, true, alpha);
         const std::vector<Vec2> offsets = waveOffsets(5, phase);
         const std::vector<uint8_t> copies = warped(*picture, offsets, false);
         const std::vector<uint8_t> mesh = warped(*picture, offsets, true);
@@ -459,7 +462,10 @@ TEST_F(WarpTest, AGentleWarpLooksLikeTheMeshAndOpensNoCrack) {
         for (int y = marginY; y < frame_->height() - marginY; ++y) {
             for (int x = marginX; x < frame_->width() - marginX; ++x) {
                 const size_t at = (static_cast<size_t>(y) * frame_->width() + x) * 4;
-                if (copies[at] == 255 && copies[at + 1] == 0 && copies[at + 2] == 255) ++cracks;
+                if (alpha == 255 && copies[at] == 255 && copies[at + 1] == 0 &&
+                    copies[at + 2] == 255) {
+                    ++cracks;
+                }
                 int diff = 0;
                 for (size_t c = 0; c < 3; ++c)
                     diff = std::max(diff, std::abs(copies[at + c] - mesh[at + c]));
@@ -469,7 +475,9 @@ TEST_F(WarpTest, AGentleWarpLooksLikeTheMeshAndOpensNoCrack) {
         }
         EXPECT_EQ(cracks, 0);
         EXPECT_EQ(unlike, 0) << "largest difference " << largest;
-        EXPECT_TRUE(copies != mesh) << "drawn as copies, not as the mesh";
+        if (alpha > 0) {
+            EXPECT_TRUE(copies != mesh) << "drawn as copies, not as the mesh";
+        }
     }
 }
 
@@ -482,7 +490,6 @@ TEST_F(WarpTest, WarpsTheCopiesCannotDrawGoThroughTheMesh) {
         Affine world;
     };
     const Case cases[] = {
-        {"a see-through image", 200, 5, Affine::identity()},
         {"waves too steep for copies", 255, 60, Affine::identity()},
         {"a mirrored grid", 255, 5, Affine{-1, 0, 0, 1, 1136, 0}},
         {"a stretched grid", 255, 5, Affine{2, 0, 0, 1, -568, 0}},

@@ -566,14 +566,13 @@ bool SdlRenderer::drawWarpAsCopies(const Texture& image, const Affine& world, Si
         vertexOffsets.size() != static_cast<size_t>(cellsX + 1) * static_cast<size_t>(cellsY + 1)) {
         return false;
     }
-    // Overlapping copies would blend twice where a see-through image shows.
     if (blend != BlendMode::Alpha || color.a != 255) return false;
     if (world.b != 0 || world.c != 0 || world.a <= 0 || world.d <= 0) return false;
     if (size.width <= 0 || size.height <= 0) return false;
     const Surface& s = surfaces_.back();
     if (!s.clips.empty() && (s.clips.back().w <= 0 || s.clips.back().h <= 0)) return true;
     const Source source = sourceFor(image);
-    if (!source.texture || !source.opaque) return false;
+    if (!source.texture) return false;
 
     const Vec2 topLeft = toPixel(world.apply({0, size.height}));
     const Vec2 bottomRight = toPixel(world.apply({size.width, 0}));
@@ -650,11 +649,41 @@ bool SdlRenderer::drawWarpAsCopies(const Texture& image, const Affine& world, Si
     // Two neighbours grown by half their step each meet.
     const int grow = (step + 1) / 2;
 
+    int originX = static_cast<int>(std::lround(topLeft.x));
+    int originY = static_cast<int>(std::lround(topLeft.y));
+    // Overlapping copies would blend twice where a see-through image shows, so such an image
+    // is copied into a scratch image first, where a later copy simply replaces an earlier
+    // one, and that is blended once. Pieces may move out of the image by their shift.
+    int reach = grow;
+    for (const SDL_Point& shift : cellShifts_) {
+        reach = std::max({reach, std::abs(shift.x) + grow, std::abs(shift.y) + grow});
+    }
+    // Rounded up, so that the scratch image keeps its size (and is reused) as the waves move.
+    reach = (reach + 7) / 8 * 8;
+    const int scratchWidth = source.width + 2 * reach, scratchHeight = source.height + 2 * reach;
+    size_t scratch = targets_.size();
+    SDL_Texture* frameTarget = nullptr;
+    if (!source.opaque) {
+        if (scratchWidth > kMaxTargetSide || scratchHeight > kMaxTargetSide) return false;
+        scratch = acquireTarget(scratchWidth, scratchHeight);
+        if (scratch >= targets_.size()) return false;
+        targets_[scratch].lastUsedFrame = frame_;
+        frameTarget = SDL_GetRenderTarget(renderer_);
+        if (SDL_SetRenderTarget(renderer_, targets_[scratch].texture) != 0) {
+            SDL_SetRenderTarget(renderer_, frameTarget);
+            applyClip();
+            return false;
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        originX = originY = reach;
+    }
+
     SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(source.texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(source.texture, 255);
-    const int originX = static_cast<int>(std::lround(topLeft.x));
-    const int originY = static_cast<int>(std::lround(topLeft.y));
     for (int j = 0; j < cellsY; ++j) {
         const int top = std::max(rowEdge(j + 1) - grow, 0);
         const int bottom = std::min(rowEdge(j) + grow, source.height);
@@ -673,6 +702,20 @@ bool SdlRenderer::drawWarpAsCopies(const Texture& image, const Affine& world, Si
             const SDL_Rect dst{originX + left + shift.x, originY + top + shift.y, src.w, src.h};
             copyPlain(source.texture, src, dst);
         }
+    }
+    if (!source.opaque) {
+        SDL_SetRenderTarget(renderer_, frameTarget);
+        applyClip();
+        SDL_Texture* pieces = targets_[scratch].texture;
+        SDL_SetTextureBlendMode(pieces, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(pieces, 255, 255, 255);
+        SDL_SetTextureAlphaMod(pieces, 255);
+        const SDL_Rect whole{0, 0, scratchWidth, scratchHeight};
+        const SDL_Rect at{static_cast<int>(std::lround(topLeft.x)) - reach,
+                          static_cast<int>(std::lround(topLeft.y)) - reach, scratchWidth,
+                          scratchHeight};
+        if (SDL_RenderCopy(renderer_, pieces, &whole, &at) != 0)
+            reportOnce("cannot copy a texture");
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #   scripts/fuzz.sh all [SECONDS]      runs each target in turn
 # FUZZ_RUNS=N stops each target after N runs instead (SECONDS then only caps it; 0: no cap),
 # so the long goal is   FUZZ_RUNS=1000000 scripts/fuzz.sh all 0
+# FUZZ_SEED=N fixes libFuzzer's own random seed (the short run in scripts/test.sh uses 1).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -41,13 +42,14 @@ seed() {
 
 run() {
   local name=$1
-  cmake --build build-fuzz -j4 --target "fuzz_$name" >/dev/null
+  cmake --build build-fuzz -j"${FUZZ_JOBS:-4}" --target "fuzz_$name" >/dev/null
   seed "$name"
   mkdir -p "build-fuzz/crashes/$name"
   echo "fuzz: $name for $seconds s${FUZZ_RUNS:+ or $FUZZ_RUNS runs}"
   local log=build-fuzz/$name.log status=0
   local limits=(-max_total_time="$seconds")
   if [ -n "${FUZZ_RUNS:-}" ]; then limits+=(-runs="$FUZZ_RUNS"); fi
+  if [ -n "${FUZZ_SEED:-}" ]; then limits+=(-seed="$FUZZ_SEED"); fi
   ASAN_OPTIONS=detect_leaks=1 "build-fuzz/fuzz_$name" "${limits[@]}" -rss_limit_mb=2048 \
     -max_len=65536 -timeout=10 -artifact_prefix="build-fuzz/crashes/$name/" -print_final_stats=1 \
     "build-fuzz/corpus/$name" >"$log" 2>&1 || status=$?

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: a normal build (with the benchmarks and the asset
-# check), a second build under AddressSanitizer and UndefinedBehaviorSanitizer, and the web
-# build played in headless Chromium.
+# check), a second build under AddressSanitizer and UndefinedBehaviorSanitizer, a short run of
+# each parser's fuzz target, and the web build played in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -20,6 +20,9 @@ CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug 
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j"$jobs")
+
+# Each parser's fuzz target briefly, from a fixed seed (the long runs are in the README).
+FUZZ_RUNS=3000 FUZZ_SEED=1 FUZZ_JOBS="$jobs" scripts/fuzz.sh all 60
 
 # The game in a web browser: the WebAssembly build played in headless Chromium and compared
 # with the native driver (its libraries are built once into ~/.cache/tovani-web).

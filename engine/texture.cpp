@@ -8,6 +8,7 @@
 #include <libdeflate.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -129,7 +130,10 @@ void Texture::replacePixels(int width, int height, std::vector<uint8_t> rgba) {
 }
 
 TexturePtr TextureCache::addImage(const std::string& name) {
-    if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+    if (auto it = textures_.find(name); it != textures_.end()) {
+        it->second.lastAsked = ++clock_;
+        return it->second.texture;
+    }
     const std::string path = fileUtils().fullPathForFilename(name);
     int w = 0, h = 0;
     if (path.empty() || !readImageSize(path, w, h)) {
@@ -139,25 +143,46 @@ TexturePtr TextureCache::addImage(const std::string& name) {
         }
         return nullptr;
     }
+    trimUnused();
     auto texture = std::make_shared<Texture>(path, w, h);
-    textures_[name] = texture;
+    textures_[name] = {texture, ++clock_};
     return texture;
 }
 
 TexturePtr TextureCache::addImageData(const std::string& key, int width, int height,
                                       std::vector<uint8_t> rgba) {
     auto texture = std::make_shared<Texture>(key, width, height, std::move(rgba));
-    textures_[key] = texture;
+    textures_[key] = {texture, ++clock_};
     return texture;
 }
 
 TexturePtr TextureCache::find(const std::string& key) const {
     auto it = textures_.find(key);
-    return it == textures_.end() ? nullptr : it->second;
+    return it == textures_.end() ? nullptr : it->second.texture;
+}
+
+void TextureCache::trimUnused() {
+    std::vector<std::pair<uint64_t, const std::string*>> unused;
+    size_t unusedBytes = 0;
+    for (const auto& [key, entry] : textures_) {
+        if (entry.texture.use_count() != 1 || !entry.texture->isFileBacked()) continue;
+        if (entry.texture->decodedBytes() == 0) continue;
+        unused.emplace_back(entry.lastAsked, &key);
+        unusedBytes += entry.texture->decodedBytes();
+    }
+    if (unusedBytes <= kUnusedBudgetBytes) return;
+    std::sort(unused.begin(), unused.end());
+    std::vector<std::string> drop;
+    for (const auto& [asked, key] : unused) {
+        if (unusedBytes <= kUnusedBudgetBytes) break;
+        unusedBytes -= textures_.at(*key).texture->decodedBytes();
+        drop.push_back(*key);
+    }
+    for (const std::string& key : drop) textures_.erase(key);
 }
 
 void TextureCache::removeUnusedTextures() {
-    std::erase_if(textures_, [](const auto& kv) { return kv.second.use_count() == 1; });
+    std::erase_if(textures_, [](const auto& kv) { return kv.second.texture.use_count() == 1; });
 }
 
 void TextureCache::removeAllTextures() {

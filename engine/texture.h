@@ -1,6 +1,7 @@
 // Images in memory and the cache that shares them between sprites.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,6 +27,10 @@ class Texture {
 
     // Row-major RGBA, top row first; empty when the file could not be decoded.
     const std::vector<uint8_t>& pixels() const;
+    // The memory its pixels take once decoded (0 before).
+    size_t decodedBytes() const { return decoded_ ? pixels_.size() : 0; }
+    // Made from a file, so it can be made again after the cache let it go.
+    bool isFileBacked() const { return !path_.empty(); }
     void replacePixels(int width, int height, std::vector<uint8_t> rgba);
 
   private:
@@ -43,8 +48,14 @@ using TexturePtr = std::shared_ptr<Texture>;
 
 // Textures by file name. A texture stays alive while any sprite uses it, whatever the cache
 // drops: removing unused or all textures never invalidates what is on screen.
+//
+// Pictures no sprite uses any more are kept, so that going back to a screen does not wait on
+// decoding them again, but only up to kUnusedBudgetBytes of their pixels: past that, the ones
+// used longest ago are let go (a whole game's pictures would otherwise all stay in memory).
 class TextureCache {
   public:
+    static constexpr size_t kUnusedBudgetBytes = size_t{48} << 20;
+
     // The texture of an image found on the search paths, or null (logged once per name).
     TexturePtr addImage(const std::string& name);
     // A texture made from pixels in memory, cached under `key`.
@@ -56,7 +67,15 @@ class TextureCache {
     size_t size() const { return textures_.size(); }
 
   private:
-    std::unordered_map<std::string, TexturePtr> textures_;
+    struct Entry {
+        TexturePtr texture;
+        uint64_t lastAsked = 0;
+    };
+    // Lets go of unused file-backed pictures, the longest unasked first, down to the budget.
+    void trimUnused();
+
+    uint64_t clock_ = 0;
+    std::unordered_map<std::string, Entry> textures_;
     std::unordered_map<std::string, bool> reportedMissing_;
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -118,6 +119,42 @@ TEST_F(TextureCacheTest, SpriteContentSizeFollowsItsImage) {
     sprite->setTexture(missing_);
     EXPECT_EQ(sprite->getContentSize(), Size(0, 0));
     EXPECT_EQ(sprite->getTexture(), nullptr);
+}
+
+// Pictures no sprite uses stay decoded for a quick way back, up to the budget; past it the one
+// asked for longest ago goes first, and a picture in use never does.
+TEST_F(TextureCacheTest, UnusedPicturesAreKeptUpToABudgetTheLongestUnaskedLeavingFirst) {
+    // Three of these fill the budget exactly.
+    const int side = static_cast<int>(std::sqrt(TextureCache::kUnusedBudgetBytes / 3 / 4));
+    const char* names[] = {"a.png", "b.png", "c.png", "d.png", "e.png", "f.png"};
+    for (const char* name : names) writeImage(name, side, side, {10, 20, 30, 255});
+    auto loadAndDecode = [](const char* name) {
+        TexturePtr t = textureCache().addImage(name);
+        EXPECT_NE(t, nullptr) << name;
+        if (t) {
+            EXPECT_FALSE(t->pixels().empty()) << name;
+        }
+        return t;
+    };
+    const TexturePtr held = loadAndDecode("a.png");  // the oldest, but in use
+    loadAndDecode("b.png");
+    loadAndDecode("c.png");
+    loadAndDecode("d.png");  // b, c and d unused: exactly the budget, all kept
+    loadAndDecode("b.png");  // asked again: now the most recent
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) {
+        EXPECT_NE(textureCache().find(name), nullptr) << name;
+    }
+    loadAndDecode("e.png");  // now over the budget, which the next new picture sees
+    EXPECT_NE(textureCache().find("c.png"), nullptr);
+    loadAndDecode("f.png");  // c, asked longest ago and unused, leaves
+    EXPECT_EQ(textureCache().find("c.png"), nullptr);
+    for (const char* name : {"a.png", "b.png", "d.png", "e.png", "f.png"}) {
+        EXPECT_NE(textureCache().find(name), nullptr) << name;
+    }
+    // Asked for again, it is read from its file anew.
+    const TexturePtr again = loadAndDecode("c.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->width(), side);
 }
 
 TEST_F(TextureCacheTest, AMissingImageGivesAnEmptySprite) {

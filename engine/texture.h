@@ -54,7 +54,7 @@ using TexturePtr = std::shared_ptr<Texture>;
 // used longest ago are let go (a whole game's pictures would otherwise all stay in memory).
 class TextureCache {
   public:
-    static constexpr size_t kUnusedBudgetBytes = size_t{48} << 20;
+    static constexpr size_t kUnusedBudgetBytes = size_t{32} << 20;
 
     // The texture of an image found on the search paths, or null (logged once per name).
     TexturePtr addImage(const std::string& name);

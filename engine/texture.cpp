@@ -1,5 +1,4 @@
-// Image decoding (the common PNG kind through png_reader, the rest through stb), PNG writing
-// through libdeflate (or zlib), and the texture cache.
+// Image decoding through stb, PNG writing through libdeflate (or zlib), and the texture cache.
 #include "engine/texture.h"
 
 #include <zlib.h>
@@ -17,7 +16,6 @@
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
-#include "engine/png_reader.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -88,7 +86,6 @@ bool decodeImage(const std::string& bytes, int& width, int& height, std::vector<
               " pixels, larger than " + std::to_string(kLargestImageSide) + " on a side";
         return false;
     }
-    if (decodeCommonPng(bytes, width, height, rgba)) return true;
     stbi_uc* data =
         stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                               static_cast<int>(bytes.size()), &width, &height, &channels, 4);

@@ -316,6 +316,37 @@ TEST_F(RenderTest, HugeTurnedAndSlightlyShrunkImagesDrawWithoutFault) {
     expectColor(frame_->pixelAtDesign({100, 500}), kBlack);
 }
 
+TEST_F(RenderTest, TurnedPicturesLayerInDrawingOrderWhateverDrawsThem) {
+    // On a frame in memory turned pictures are filled straight into its pixels while copies and
+    // off-screen images (whose pixels only SDL has) go through SDL: the layers must still land
+    // in the order drawn.
+    drawAt(1136, 640);
+    SdlRenderer& r = frame_->renderer();
+    r.beginFrame(1136, 640);
+    r.beginOffscreen({0, 0}, {1136, 640});
+    drawTexturedQuad(r, nullptr, Affine{1, 0, 0, 1, 100, 100}, {200, 100}, {}, kGreen);
+    TexturePtr offscreen = r.endOffscreen();
+    ASSERT_TRUE(offscreen);
+    drawTexturedQuad(r, nullptr, Affine::identity(), {1136, 640}, {}, kBlue);
+    TexturePtr red = solid(kRed, 16, 16);
+    const Affine turned{std::cos(0.3f), std::sin(0.3f), -std::sin(0.3f), std::cos(0.3f), 300, 200};
+    drawTexturedQuad(r, red.get(), turned, {200, 200}, {0, 0, 16, 16}, kWhite);
+    drawTexturedQuad(r, nullptr, Affine{1, 0, 0, 1, 380, 280}, {40, 40}, {}, kWhite);
+    // The off-screen picture, a quarter turn about its lower-left corner at (1136, 0).
+    const Affine quarterTurn{0, 1, -1, 0, 1136, 0};
+    drawTexturedQuad(
+        r, offscreen.get(), quarterTurn, {1136, 640},
+        {0, 0, static_cast<float>(offscreen->width()), static_cast<float>(offscreen->height())},
+        kWhite);
+    r.endFrame();
+    expectColor(frame_->pixelAtDesign({50, 600}), kBlue);
+    expectColor(frame_->pixelAtDesign({330, 300}), kRed);
+    expectColor(frame_->pixelAtDesign({400, 300}), kWhite);
+    // (200, 150) of the picture lands at (1136 - 150, 200).
+    expectColor(frame_->pixelAtDesign({986, 200}), kGreen);
+    expectColor(frame_->pixelAtDesign({986, 320}), kBlue);
+}
+
 TEST_F(RenderTest, AnOffscreenImageWithSeeThroughPartsIsStillBlended) {
     drawAt(1136, 640);
     SdlRenderer& r = frame_->renderer();

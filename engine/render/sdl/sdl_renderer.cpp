@@ -6,6 +6,7 @@
 
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/render/sdl/triangle_fill.h"
 
 namespace engine {
 namespace {
@@ -513,6 +514,8 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         result =
             SDL_RenderGeometry(renderer_, source.texture, vertexBuffer_.data(), vertexCount,
                                indexCount > 0 ? indices : nullptr, indexCount > 0 ? indexCount : 0);
+    } else if (fillOnFrame(texture, vertexCount, indices, indexCount, mode)) {
+        return;
     } else {
         triangleBuffer_.clear();
         const float side = static_cast<float>(std::max(source.width, source.height));
@@ -547,6 +550,62 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
                                     static_cast<int>(triangleBuffer_.size()), nullptr, 0);
     }
     if (result != 0) reportOnce("cannot draw triangles");
+}
+
+bool SdlRenderer::fillOnFrame(const Texture* texture, int vertexCount, const int* indices,
+                              int indexCount, SDL_BlendMode mode) {
+    if (!framePixels_ || surfaces_.size() != 1 || !framePixels_->pixels ||
+        framePixels_->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        return false;
+    }
+    TexelSource texels;
+    if (texture) {
+        const std::vector<uint8_t>& rgba = texture->pixels();
+        const int w = texture->width(), h = texture->height();
+        if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
+            return false;
+        }
+        texels = {rgba.data(), w, h};
+    }
+    const int count = indexCount > 0 ? indexCount : vertexCount;
+    auto corner = [&](int t) -> const SDL_Vertex* {
+        const int k = indexCount > 0 ? indices[t] : t;
+        return k >= 0 && k < vertexCount ? &vertexBuffer_[static_cast<size_t>(k)] : nullptr;
+    };
+    for (int t = 0; t < count - count % 3; ++t) {
+        if (!corner(t)) {
+            reportOnce("a triangle index is out of range");
+            return true;
+        }
+    }
+
+    PixelTarget target{static_cast<uint32_t*>(framePixels_->pixels),
+                       framePixels_->pitch / 4,
+                       0,
+                       0,
+                       framePixels_->w,
+                       framePixels_->h};
+    const Surface& s = surfaces_.front();
+    if (!s.clips.empty()) {
+        const Surface::Clip& clip = s.clips.back();
+        const int x0 = std::max(0, clip.x), y0 = std::max(0, clip.y);
+        const int x1 = std::min(target.clipW, clip.x + clip.w);
+        const int y1 = std::min(target.clipH, clip.y + clip.h);
+        target.clipX = x0;
+        target.clipY = y0;
+        target.clipW = x1 - x0;
+        target.clipH = y1 - y0;
+        if (target.clipW <= 0 || target.clipH <= 0) return true;
+    }
+    // Whatever SDL may still hold back to run in a batch lies under these triangles.
+    SDL_RenderFlush(renderer_);
+    const FillBlend blend = mode == SDL_BLENDMODE_NONE  ? FillBlend::Copy
+                            : mode == SDL_BLENDMODE_ADD ? FillBlend::Additive
+                                                        : FillBlend::Alpha;
+    for (int t = 0; t + 2 < count; t += 3) {
+        fillTriangle(target, texels, *corner(t), *corner(t + 1), *corner(t + 2), blend);
+    }
+    return true;
 }
 
 void SdlRenderer::drawWarpedImage(const Texture* image, const Affine& world, Size size, int cellsX,

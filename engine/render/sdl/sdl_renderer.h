@@ -48,6 +48,11 @@ class SdlRenderer : public Renderer {
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+    // The pixels of the frame itself, when the frame lies in memory (a SoftwareFrame's ARGB8888
+    // surface): triangles drawn on the frame are then filled straight into them, several times
+    // faster than SDL's own rasterizer blends. Off-screen images still go through SDL.
+    void setFramePixels(SDL_Surface* frame) { framePixels_ = frame; }
+
     // The design size to fit; without one the director's window size is read at each frame.
     void setDesignSize(std::optional<Size> design) { fixedDesign_ = design; }
 
@@ -124,6 +129,11 @@ class SdlRenderer : public Renderer {
     // slower than its ordinary copy, and what is drawn next reads the pixels back from memory.
     // Such a copy has its first column copied apart so that SDL takes the ordinary one.
     void copyPlain(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst);
+    // Fills the draw's triangles straight into the frame's pixels. False (nothing drawn) when
+    // the frame is not in memory, an off-screen image is being drawn, or SDL holds the
+    // texture's only pixels.
+    bool fillOnFrame(const Texture* texture, int vertexCount, const int* indices, int indexCount,
+                     SDL_BlendMode mode);
     // Software renderer only: appends to triangleBuffer_ what SDL draws right.
     void addTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
     void addTiledTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float tile,
@@ -138,6 +148,7 @@ class SdlRenderer : public Renderer {
     void reportOnce(const char* what);
 
     SDL_Renderer* renderer_;
+    SDL_Surface* framePixels_ = nullptr;
     std::optional<Size> fixedDesign_;
     std::unordered_map<uint64_t, Upload> uploads_;
     std::vector<Target> targets_;

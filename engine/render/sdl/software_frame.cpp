@@ -25,6 +25,7 @@ SoftwareFrame::SoftwareFrame(int width, int height) : width_(width), height_(hei
         return;
     }
     renderer_ = std::make_unique<SdlRenderer>(sdl_);
+    renderer_->setFramePixels(surface_);
 }
 
 SoftwareFrame::~SoftwareFrame() {

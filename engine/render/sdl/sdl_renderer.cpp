@@ -484,6 +484,12 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         if (!source.texture) return;
     }
 
+    // Blended or added at no opacity, a draw changes no pixel (a faded-out curtain over the
+    // whole screen would otherwise cost a full-screen blend every frame).
+    bool invisible = true;
+    for (int i = 0; i < vertexCount && invisible; ++i) invisible = vertices[i].color.a == 0;
+    if (invisible) return;
+
     vertexBuffer_.resize(static_cast<size_t>(vertexCount));
     bool opaqueColor = true;
     for (int i = 0; i < vertexCount; ++i) {

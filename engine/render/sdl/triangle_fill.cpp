@@ -149,6 +149,8 @@ void fillRows(const PixelTarget& target, const TexelSource& source, const Setup&
                 const int tx = static_cast<int>(std::clamp<int64_t>(u >> 16, 0, lastU));
                 const int ty = static_cast<int>(std::clamp<int64_t>(v >> 16, 0, lastV));
                 const uint32_t texel = texelAt(source, tx, ty);
+                // Most of a soft particle's square is see-through.
+                if (Blend != FillBlend::Copy && texel < 0x01000000u) continue;
                 c = Tinted ? tinted(texel, c) : texel;
             }
             put<Blend>(row[x], c);

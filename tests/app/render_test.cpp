@@ -564,6 +564,94 @@ TEST_F(RenderTest, CopiesOfTexturesNotDrawnForAWhileAreDropped) {
     EXPECT_EQ(frame_->renderer().uploadedTextureCount(), 0u);
 }
 
+// A soft-edged picture: colour from the position, alpha falling off to the right.
+TexturePtr gradient(int w, int h) {
+    std::vector<uint8_t> px;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            px.insert(px.end(),
+                      {static_cast<uint8_t>(x * 255 / w), static_cast<uint8_t>(y * 255 / h), 128,
+                       static_cast<uint8_t>(255 - x * 200 / w)});
+        }
+    }
+    return std::make_shared<Texture>("gradient", w, h, std::move(px));
+}
+
+TEST_F(RenderTest, APictureStretchedOnceLooksFrameAfterFrameAsWhenStretchedAfresh) {
+    // Tinted, faded, see-through and opaque pictures drawn larger than their own size, on a
+    // frame where everything is stretched: the copies kept from the first frames must give the
+    // very pixels the first frame had.
+    Sprite* soft = Sprite::createWithTexture(gradient(64, 48));
+    soft->setScale(3.3f, 2.7f);
+    soft->setPosition(300, 300);
+    soft->setColor({255, 200, 120});
+    soft->setOpacity(190);
+    Sprite* plain = Sprite::createWithTexture(quarters(40, 40));
+    plain->setScale(2.5f);
+    plain->setPosition(800, 350);
+    Sprite* tinted = Sprite::createWithTexture(quarters(40, 40));
+    tinted->setScale(1.7f);
+    tinted->setPosition(700, 150);
+    tinted->setColor({120, 255, 255});
+    for (Sprite* s : {soft, plain, tinted}) scene_->addChild(s);
+    harness_.frame();
+    drawAt(2340, 1080);
+    const std::vector<uint8_t> fresh = frame_->rgba();
+    EXPECT_EQ(frame_->renderer().stretchedCopyBytes(), 0u);
+    for (int i = 0; i < 3; ++i) frame_->drawScene();
+    EXPECT_GT(frame_->renderer().stretchedCopyBytes(), 0u);
+    EXPECT_TRUE(frame_->rgba() == fresh);
+}
+
+TEST_F(RenderTest, AStretchedPictureShowsNewPixelsAndAGrowingOneIsNeverKept) {
+    TexturePtr t = solid(kRed);
+    Sprite* still = Sprite::createWithTexture(t);
+    still->setScale(10);
+    still->setPosition(300, 300);
+    scene_->addChild(still);
+    harness_.frame();
+    drawAt(1136, 640);
+    for (int i = 0; i < 3; ++i) frame_->drawScene();
+    const size_t keptForStill = 80u * 80u * 4u;
+    EXPECT_EQ(frame_->renderer().stretchedCopyBytes(), keptForStill);
+
+    Sprite* growing = block(kBlue, {800, 300}, {40, 40});
+    scene_->addChild(growing);
+    std::vector<uint8_t> green;
+    for (int i = 0; i < 64; ++i) green.insert(green.end(), {0, 255, 0, 255});
+    t->replacePixels(8, 8, green);
+    for (int i = 0; i < 10; ++i) {
+        growing->setScale(static_cast<float>(6 + i));
+        harness_.frame();
+        frame_->drawScene();
+        expectColor(frame_->pixelAtDesign({300, 300}), kGreen);
+        expectColor(frame_->pixelAtDesign({800 + 2.5f * static_cast<float>(i), 300}), kBlue);
+    }
+    // A copy of the green picture besides the red one, idle now; none of the growing one.
+    EXPECT_EQ(frame_->renderer().stretchedCopyBytes(), 2 * keptForStill);
+    for (uint64_t i = 0; i <= SdlRenderer::kIdleFramesBeforeDrop; ++i) frame_->drawScene();
+    // The red copy has gone; the grown sprite, still at last, is kept (15 times 8 pixels wide).
+    EXPECT_EQ(frame_->renderer().stretchedCopyBytes(), keptForStill + 120u * 120u * 4u);
+}
+
+TEST_F(RenderTest, StretchedCopiesStayWithinAFewFramesOfPixels) {
+    // Forty different pictures, each nearly a quarter of the frame: far more than is kept.
+    for (int i = 0; i < 40; ++i) {
+        Sprite* s = Sprite::createWithTexture(solid({static_cast<uint8_t>(i * 6), 100, 50, 200}));
+        s->setScale(60.0f + static_cast<float>(i) * 0.25f, 40);
+        s->setPosition(568, 320);
+        scene_->addChild(s);
+    }
+    harness_.frame();
+    drawAt(1136, 640);
+    const std::vector<uint8_t> fresh = frame_->rgba();
+    for (int i = 0; i < 5; ++i) frame_->drawScene();
+    const size_t framePixels = 1136u * 640u * 4u;
+    EXPECT_GT(frame_->renderer().stretchedCopyBytes(), 0u);
+    EXPECT_LE(frame_->renderer().stretchedCopyBytes(), 3 * framePixels);
+    EXPECT_TRUE(frame_->rgba() == fresh);
+}
+
 TEST_F(RenderTest, ATextureWithoutPixelsDrawsNothing) {
     scene_->addChild(block(kBlue, {400, 400}, {40, 40}));
     auto broken = std::make_shared<Texture>("broken", 8, 8, std::vector<uint8_t>{});

@@ -22,6 +22,9 @@ constexpr int kMaxWarpSplit = 4;
 constexpr int kMaxTargetSide = 4096;
 // Off-screen targets kept around unused in case the same size is asked for again.
 constexpr uint64_t kIdleTargetFrames = 60;
+// Stretched copies of pictures are kept up to this many frames' worth of pixels.
+constexpr size_t kStretchedFrames = 3;
+constexpr size_t kMinStretchedBytes = 4u << 20;
 
 SDL_BlendMode sdlBlend(BlendMode blend) {
     return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -85,6 +88,7 @@ void SdlRenderer::dropIdle() {
             ++it;
         }
     }
+    stretched_.endFrame(frame_, kIdleFramesBeforeDrop);
     std::erase_if(targets_, [this](Target& t) {
         if (!t.image.expired() || frame_ - t.lastUsedFrame <= kIdleTargetFrames) return false;
         SDL_DestroyTexture(t.texture);
@@ -113,7 +117,7 @@ SdlRenderer::Source SdlRenderer::sourceFor(const Texture& texture) {
     if (found != uploads_.end() && found->second.version == texture.version()) {
         found->second.lastUsedFrame = frame_;
         const Upload& u = found->second;
-        return {u.texture, u.width, u.height, u.opaque};
+        return {u.texture, u.width, u.height, u.opaque, texture.id(), u.version};
     }
     const std::vector<uint8_t>& rgba = texture.pixels();
     const int w = texture.width(), h = texture.height();
@@ -148,7 +152,8 @@ SdlRenderer::Source SdlRenderer::sourceFor(const Texture& texture) {
     upload.version = texture.version();
     upload.lastUsedFrame = frame_;
     uploads_[texture.id()] = upload;
-    return {upload.texture, upload.width, upload.height, upload.opaque};
+    return {upload.texture, upload.width, upload.height,
+            upload.opaque,  texture.id(), upload.version};
 }
 
 namespace {
@@ -379,6 +384,17 @@ bool SdlRenderer::drawAsRect(const Source& source, const int* indices, SDL_Blend
             static_cast<float>(whole.w) == dst.w && static_cast<float>(whole.h) == dst.h;
         if (blend == SDL_BLENDMODE_NONE && oneToOne) {
             copyPlain(source.texture, src, whole);
+        } else if (SDL_Texture* stretched =
+                       oneToOne || flip != 0 ? nullptr : stretchedCopy(source, src, whole)) {
+            SDL_SetTextureBlendMode(stretched, blend);
+            SDL_SetTextureColorMod(stretched, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(stretched, c.a);
+            const SDL_Rect all{0, 0, whole.w, whole.h};
+            if (blend == SDL_BLENDMODE_NONE && c.r == 255 && c.g == 255 && c.b == 255) {
+                copyPlain(stretched, all, whole);
+            } else if (SDL_RenderCopy(renderer_, stretched, &all, &whole) != 0) {
+                reportOnce("cannot copy a texture");
+            }
         } else if (SDL_RenderCopyExF(renderer_, source.texture, &src, &dst, 0, nullptr,
                                      static_cast<SDL_RendererFlip>(flip)) != 0) {
             reportOnce("cannot copy a texture");
@@ -612,6 +628,49 @@ bool SdlRenderer::fillOnFrame(const Texture* texture, int vertexCount, const int
         fillTriangle(target, texels, *corner(t), *corner(t + 1), *corner(t + 2), blend);
     }
     return true;
+}
+
+SDL_Texture* SdlRenderer::stretchedCopy(const Source& source, const SDL_Rect& src,
+                                        const SDL_Rect& dst) {
+    if (!software_ || source.image == 0 || dst.w <= 0 || dst.h <= 0 ||
+        (dst.w == src.w && dst.h == src.h)) {
+        return nullptr;
+    }
+    const StretchedCopies::Key key{source.image, source.version, src.x, src.y,
+                                   src.w,        src.h,          dst.w, dst.h};
+    bool due = false;
+    if (SDL_Texture* kept = stretched_.find(key, frame_, due)) return kept;
+    if (!due) return nullptr;
+    // A few frames' worth of pixels: enough for every still sprite of a screen.
+    const Surface& frame = surfaces_.front();
+    const size_t budget = std::max<size_t>(
+        kStretchedFrames * static_cast<size_t>(frame.pixelWidth) * frame.pixelHeight * 4,
+        kMinStretchedBytes);
+    if (!stretched_.makeRoom(static_cast<size_t>(dst.w) * dst.h * 4, budget, frame_)) {
+        return nullptr;
+    }
+    SDL_Texture* made =
+        SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, dst.w, dst.h);
+    if (!made) return nullptr;
+    // Stretched without blending or tint, as SDL stretches into its own scratch image; both
+    // are applied when the copy is drawn.
+    SDL_Texture* current = SDL_GetRenderTarget(renderer_);
+    bool drawn = SDL_SetRenderTarget(renderer_, made) == 0;
+    if (drawn) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(source.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(source.texture, 255);
+        drawn = SDL_RenderCopy(renderer_, source.texture, &src, nullptr) == 0;
+    }
+    SDL_SetRenderTarget(renderer_, current);
+    applyClip();
+    if (!drawn) {
+        SDL_DestroyTexture(made);
+        return nullptr;
+    }
+    stretched_.keep(key, made, frame_);
+    return made;
 }
 
 void SdlRenderer::drawWarpedImage(const Texture* image, const Affine& world, Size size, int cellsX,

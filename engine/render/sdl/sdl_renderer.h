@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/render/renderer.h"
+#include "engine/render/sdl/stretched_copies.h"
 
 namespace engine {
 
@@ -30,7 +31,8 @@ namespace engine {
 // every other triangle is clipped to the target and split until SDL's 32-bit texture
 // interpolation cannot overflow (large triangles on large textures read far outside them),
 // and no two consecutive triangles form a rectangle (SDL would copy it, ignoring their
-// texture coordinates).
+// texture coordinates). A picture drawn at another size than its own in two frames running is
+// kept stretched at that size (StretchedCopies), so that later frames only blend it.
 //
 // A gentle warp of an opaque image drawn one to one (the rippling backdrops) is, on the
 // software renderer, one plain copy per cell (or per piece of a cell on a dense frame) shifted
@@ -81,6 +83,7 @@ class SdlRenderer : public Renderer {
     Vec2 toPixel(Vec2 world) const;
     size_t uploadedTextureCount() const { return uploads_.size(); }
     size_t offscreenTargetCount() const { return targets_.size(); }
+    size_t stretchedCopyBytes() const { return stretched_.bytes(); }
     SDL_Renderer* sdlRenderer() const { return renderer_; }
 
   private:
@@ -105,6 +108,7 @@ class SdlRenderer : public Renderer {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         bool opaque = false;
+        uint64_t image = 0, version = 0;  // a picture's, not an off-screen image's
     };
     // One drawing surface: the frame, or an off-screen image being drawn.
     struct Surface {
@@ -129,6 +133,9 @@ class SdlRenderer : public Renderer {
     // slower than its ordinary copy, and what is drawn next reads the pixels back from memory.
     // Such a copy has its first column copied apart so that SDL takes the ordinary one.
     void copyPlain(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst);
+    // The picture's texels `src` stretched over `dst`'s size, kept from earlier frames or made
+    // now; null when the copy is drawn straight (see StretchedCopies).
+    SDL_Texture* stretchedCopy(const Source& source, const SDL_Rect& src, const SDL_Rect& dst);
     // Fills the draw's triangles straight into the frame's pixels. False (nothing drawn) when
     // the frame is not in memory, an off-screen image is being drawn, or SDL holds the
     // texture's only pixels.
@@ -152,6 +159,7 @@ class SdlRenderer : public Renderer {
     std::optional<Size> fixedDesign_;
     std::unordered_map<uint64_t, Upload> uploads_;
     std::vector<Target> targets_;
+    StretchedCopies stretched_;
     std::vector<Surface> surfaces_;  // front is the frame
     std::vector<uint8_t> convertBuffer_;
     std::vector<SDL_Vertex> vertexBuffer_;    // the draw's vertices in pixels, reused

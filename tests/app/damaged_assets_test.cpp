@@ -178,6 +178,28 @@ class DamagedAssets : public ::testing::Test {
     fs::path dir_;
 };
 
+// Each screen's lines, whatever order the screens were visited in.
+std::map<std::string, std::vector<std::string>> byScreen(const ScreenLog& log) {
+    std::map<std::string, std::vector<std::string>> out;
+    for (const auto& [screen, line] : log) out[screen].push_back(line);
+    return out;
+}
+
+// The first screen whose lines differ, and its lines in both runs, for a failure message.
+std::string firstDifference(const ScreenLog& damaged, const ScreenLog& intact) {
+    auto d = byScreen(damaged), i = byScreen(intact);
+    for (const auto& [screen, lines] : i) d.try_emplace(screen);
+    for (const auto& [screen, lines] : d) {
+        if (i[screen] == lines) continue;
+        std::string out = screen + ", damaged:";
+        for (const std::string& l : lines) out += "\n  " + l;
+        out += "\nintact:";
+        for (const std::string& l : i[screen]) out += "\n  " + l;
+        return out;
+    }
+    return "";
+}
+
 std::string describe(const Target& t) {
     return t.entry.file + " " + kDamageNames[static_cast<int>(t.how)];
 }
@@ -188,6 +210,7 @@ bool cleanExit(int status) {
 
 TEST_F(DamagedAssets, EachOneAloneIsLoggedByNameAndTheGameGoesOn) {
     const bool all = std::getenv("TOVANI_DAMAGE_ALL") != nullptr;
+    const char* only = std::getenv("TOVANI_DAMAGE_ONLY");  // one file, to look at it closely
     int st = -1;
     ASSERT_GT(::waitpid(start(0, nullptr, dir_ / "baseline.log"), &st, 0), 0);
     ASSERT_TRUE(cleanExit(st)) << "the intact pack's run failed";
@@ -206,7 +229,8 @@ TEST_F(DamagedAssets, EachOneAloneIsLoggedByNameAndTheGameGoesOn) {
     size_t pictures = 0;
     for (const ManifestEntry& e : readManifest(source().string())) {
         if (e.kind == "sound" || e.kind == "music") continue;
-        if (e.kind == "image" && !all && pictures++ % kPictureSample != 0) continue;
+        if (only && e.file != only) continue;
+        if (e.kind == "image" && !all && !only && pictures++ % kPictureSample != 0) continue;
         deleted.push_back({e, Damage::Delete, {}});
     }
     const std::vector<int> deletedStatus = runAll(deleted, 0);
@@ -242,8 +266,10 @@ TEST_F(DamagedAssets, EachOneAloneIsLoggedByNameAndTheGameGoesOn) {
         // Whatever the damage changes in the game's log, a line names the file. (A picture
         // cut short keeps its header and is only decoded when drawn, so it may pass unseen.)
         const std::set<std::string> screens(t.screens.begin(), t.screens.end());
-        if (log != baselineOf(screens)) {
-            EXPECT_TRUE(isNamed) << describe(t) << ": the log changed but names no file";
+        // The screens may be visited in another order than in the intact run.
+        if (byScreen(log) != byScreen(baselineOf(screens))) {
+            EXPECT_TRUE(isNamed) << describe(t) << ": the log changed but names no file\n"
+                                 << firstDifference(log, baselineOf(screens));
         } else {
             ++harmless;
         }

@@ -159,23 +159,28 @@ TexturePtr TextureCache::find(const std::string& key) const {
 }
 
 void TextureCache::trimUnused() {
-    std::vector<std::pair<uint64_t, const std::string*>> unused;
+    struct Unused {
+        uint64_t lastAsked;
+        size_t bytes;
+        std::string key;
+    };
+    std::vector<Unused> unused;
     size_t unusedBytes = 0;
     for (const auto& [key, entry] : textures_) {
-        if (entry.texture.use_count() != 1 || !entry.texture->isFileBacked()) continue;
-        if (entry.texture->decodedBytes() == 0) continue;
-        unused.emplace_back(entry.lastAsked, &key);
-        unusedBytes += entry.texture->decodedBytes();
+        const size_t bytes = entry.texture->decodedBytes();
+        if (entry.texture.use_count() != 1 || !entry.texture->isFileBacked() || bytes == 0)
+            continue;
+        unused.push_back({entry.lastAsked, bytes, key});
+        unusedBytes += bytes;
     }
     if (unusedBytes <= kUnusedBudgetBytes) return;
-    std::sort(unused.begin(), unused.end());
-    std::vector<std::string> drop;
-    for (const auto& [asked, key] : unused) {
+    std::sort(unused.begin(), unused.end(),
+              [](const Unused& a, const Unused& b) { return a.lastAsked < b.lastAsked; });
+    for (const Unused& u : unused) {
         if (unusedBytes <= kUnusedBudgetBytes) break;
-        unusedBytes -= textures_.at(*key).texture->decodedBytes();
-        drop.push_back(*key);
+        unusedBytes -= u.bytes;
+        textures_.erase(u.key);
     }
-    for (const std::string& key : drop) textures_.erase(key);
 }
 
 void TextureCache::removeUnusedTextures() {

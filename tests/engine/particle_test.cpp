@@ -413,12 +413,6 @@ TEST_F(ParticleTest, FreeParticlesStayWhereTheyWereBornGroupedOnesMoveWithTheEmi
     }
 }
 
-}  // namespace
-}  // namespace engine
-
-namespace engine {
-namespace {
-
 // Every quad of a system as drawn: positions, colours and texture corners.
 std::vector<float> drawnQuads(ParticleSystem& system) {
     testing::RecordingRenderer renderer;

@@ -543,10 +543,7 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         const float side = static_cast<float>(std::max(source.width, source.height));
         const float w = static_cast<float>(s.pixelWidth), h = static_cast<float>(s.pixelHeight);
         const int count = indexCount > 0 ? indexCount : vertexCount;
-        auto corner = [&](int t) -> const SDL_Vertex* {
-            const int k = indexCount > 0 ? indices[t] : t;
-            return k >= 0 && k < vertexCount ? &vertexBuffer_[static_cast<size_t>(k)] : nullptr;
-        };
+        auto corner = [&](int t) { return cornerOf(t, indices, indexCount); };
         // One triangle too large for SDL's arithmetic puts the whole draw on the tile grid.
         bool tiled = false;
         for (int t = 0; t + 2 < count; t += 3) {
@@ -590,10 +587,7 @@ bool SdlRenderer::fillOnFrame(const Texture* texture, int vertexCount, const int
         texels = {rgba.data(), w, h};
     }
     const int count = indexCount > 0 ? indexCount : vertexCount;
-    auto corner = [&](int t) -> const SDL_Vertex* {
-        const int k = indexCount > 0 ? indices[t] : t;
-        return k >= 0 && k < vertexCount ? &vertexBuffer_[static_cast<size_t>(k)] : nullptr;
-    };
+    auto corner = [&](int t) { return cornerOf(t, indices, indexCount); };
     for (int t = 0; t < count - count % 3; ++t) {
         if (!corner(t)) {
             reportOnce("a triangle index is out of range");
@@ -655,16 +649,14 @@ SDL_Texture* SdlRenderer::stretchedCopy(const Source& source, const SDL_Rect& sr
     // Stretched without blending or tint, as SDL stretches into its own scratch image; both
     // are applied when the copy is drawn.
     SDL_Texture* current = SDL_GetRenderTarget(renderer_);
-    bool drawn = SDL_SetRenderTarget(renderer_, made) == 0;
+    bool drawn = drawInto(made);
     if (drawn) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_NONE);
         SDL_SetTextureColorMod(source.texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(source.texture, 255);
         drawn = SDL_RenderCopy(renderer_, source.texture, &src, nullptr) == 0;
     }
-    SDL_SetRenderTarget(renderer_, current);
-    applyClip();
+    returnTo(current);
     if (!drawn) {
         SDL_DestroyTexture(made);
         return nullptr;
@@ -793,15 +785,11 @@ bool SdlRenderer::drawWarpAsCopies(const Texture& image, const Affine& world, Si
         if (scratch >= targets_.size()) return false;
         targets_[scratch].lastUsedFrame = frame_;
         frameTarget = SDL_GetRenderTarget(renderer_);
-        if (SDL_SetRenderTarget(renderer_, targets_[scratch].texture) != 0) {
-            SDL_SetRenderTarget(renderer_, frameTarget);
-            applyClip();
+        if (!drawInto(targets_[scratch].texture)) {
+            returnTo(frameTarget);
             return false;
         }
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-        SDL_RenderClear(renderer_);
+        clearToTransparent();
         originX = originY = reach;
     }
 
@@ -828,8 +816,7 @@ bool SdlRenderer::drawWarpAsCopies(const Texture& image, const Affine& world, Si
         }
     }
     if (!source.opaque) {
-        SDL_SetRenderTarget(renderer_, frameTarget);
-        applyClip();
+        returnTo(frameTarget);
         SDL_Texture* pieces = targets_[scratch].texture;
         SDL_SetTextureBlendMode(pieces, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(pieces, 255, 255, 255);
@@ -842,6 +829,30 @@ bool SdlRenderer::drawWarpAsCopies(const Texture& image, const Affine& world, Si
             reportOnce("cannot copy a texture");
     }
     return true;
+}
+
+bool SdlRenderer::drawInto(SDL_Texture* target) {
+    const bool ok = SDL_SetRenderTarget(renderer_, target) == 0;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return ok;
+}
+
+void SdlRenderer::clearToTransparent() {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::returnTo(SDL_Texture* target) {
+    SDL_SetRenderTarget(renderer_, target);
+    applyClip();
+}
+
+const SDL_Vertex* SdlRenderer::cornerOf(int t, const int* indices, int indexCount) const {
+    const int k = indexCount > 0 ? indices[t] : t;
+    return k >= 0 && static_cast<size_t>(k) < vertexBuffer_.size()
+               ? &vertexBuffer_[static_cast<size_t>(k)]
+               : nullptr;
 }
 
 void SdlRenderer::applyClip() {
@@ -940,11 +951,8 @@ void SdlRenderer::beginOffscreen(Vec2 origin, Size size) {
         t.image.reset();
         t.imageId = 0;
         t.opacity = Target::Opacity::Unknown;
-        if (SDL_SetRenderTarget(renderer_, t.texture) != 0) reportOnce("cannot draw off screen");
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-        SDL_RenderClear(renderer_);
+        if (!drawInto(t.texture)) reportOnce("cannot draw off screen");
+        clearToTransparent();
     }
     surfaces_.push_back(std::move(s));
 }
@@ -957,8 +965,7 @@ TexturePtr SdlRenderer::endOffscreen() {
     Surface s = std::move(surfaces_.back());
     surfaces_.pop_back();
     if (s.target == 0) return nullptr;  // an image that could not be made: nothing was drawn
-    SDL_SetRenderTarget(renderer_, s.previousTarget);
-    applyClip();
+    returnTo(s.previousTarget);
     Target& t = targets_[s.target - 1];
     auto image = std::make_shared<Texture>("offscreen", t.width, t.height, std::vector<uint8_t>{});
     t.image = image;

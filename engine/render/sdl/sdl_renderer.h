@@ -150,6 +150,14 @@ class SdlRenderer : public Renderer {
                           int cellsY, const std::vector<Vec2>& vertexOffsets, Color4B color,
                           BlendMode blend);
     size_t acquireTarget(int width, int height);
+    // Points SDL at an off-screen texture with no clip; false when SDL refuses.
+    bool drawInto(SDL_Texture* target);
+    void clearToTransparent();
+    // Points SDL back at `target` (null: the frame) with the current surface's clip.
+    void returnTo(SDL_Texture* target);
+    // The draw's vertex at corner t, through the indices when there are any; null when the
+    // index is out of range.
+    const SDL_Vertex* cornerOf(int t, const int* indices, int indexCount) const;
     void applyClip();
     void dropIdle();
     void reportOnce(const char* what);

@@ -81,10 +81,4 @@ void StretchedCopies::endFrame(uint64_t frame, uint64_t idleFrames) {
     }
 }
 
-size_t StretchedCopies::count() const {
-    size_t n = 0;
-    for (const auto& [key, entry] : entries_) n += entry.texture ? 1 : 0;
-    return n;
-}
-
 }  // namespace engine

@@ -43,7 +43,6 @@ class StretchedCopies {
     void endFrame(uint64_t frame, uint64_t idleFrames);
 
     size_t bytes() const { return bytes_; }
-    size_t count() const;
 
   private:
     struct KeyHash {

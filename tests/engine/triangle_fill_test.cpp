@@ -9,6 +9,8 @@
 #include <limits>
 #include <vector>
 
+#include "engine/random.h"
+
 namespace engine {
 namespace {
 
@@ -244,6 +246,35 @@ TEST(TriangleFill, NonsenseCoordinatesAreHarmless) {
         if (n.drawsNothing) {
             for (uint32_t w : p.words) ASSERT_EQ(w, 0xff203040u);
         }
+    }
+}
+
+TEST(TriangleFill, FourPixelsAtOnceGiveThePixelsOfOneAtATime) {
+    // Random triangles over a frame of random pixels: stretched, shrunk, turned, reaching past
+    // the image's edges and the frame's, tinted or not, in each blend.
+    Random random(11);
+    std::vector<uint8_t> rgba = patterned(13, 9);
+    for (size_t i = 3; i < rgba.size(); i += 8)
+        rgba[i] = static_cast<uint8_t>(random.uniformInt(0, 255));
+    const TexelSource source{rgba.data(), 13, 9};
+    auto coordinate = [&] { return random.uniformReal(-20.0f, kSide + 20.0f); };
+    auto texturePlace = [&] { return random.uniformReal(-0.3f, 1.3f); };
+    auto channel = [&] { return static_cast<Uint8>(random.uniformInt(0, 255)); };
+    Pixels fast, plain;
+    for (uint32_t& w : fast.words)
+        w = static_cast<uint32_t>(random.uniformInt(0, 0x7fffffff)) * 2u + 1u;
+    plain.words = fast.words;
+    for (int round = 0; round < 400; ++round) {
+        const FillBlend blend = static_cast<FillBlend>(round % 3);
+        const SDL_Color tint = round % 4 == 0
+                                   ? SDL_Color{255, 255, 255, 255}
+                                   : SDL_Color{channel(), channel(), channel(), channel()};
+        SDL_Vertex corners[3];
+        for (SDL_Vertex& c : corners)
+            c = vertex(coordinate(), coordinate(), texturePlace(), texturePlace(), tint);
+        fillTriangle(fast.target(), source, corners[0], corners[1], corners[2], blend);
+        fillTrianglePixelByPixel(plain.target(), source, corners[0], corners[1], corners[2], blend);
+        ASSERT_EQ(fast.words, plain.words) << "round " << round;
     }
 }
 

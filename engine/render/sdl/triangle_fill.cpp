@@ -4,6 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define TOVANI_FILL_LANES 1
+#endif
 
 namespace engine {
 namespace {
@@ -114,7 +120,82 @@ int64_t toFixed(float texels) {
     return static_cast<int64_t>(std::clamp(texels, -kFarAway, kFarAway) * kFixed);
 }
 
-template <FillBlend Blend, bool Textured, bool Smooth, bool Tinted>
+#if defined(TOVANI_FILL_LANES)
+
+// Four pixels at a time in 16-bit lanes, with the very arithmetic of the pixel-by-pixel path:
+// x * y / 255 rounded as (t + (t >> 8)) >> 8 with t = x * y + 128, which never leaves 16 bits
+// for 8-bit x and y, and a blend whose two products add up to at most 255 * 255.
+struct Lanes {
+    __m128i zero = _mm_setzero_si128();
+    __m128i half = _mm_set1_epi16(128);
+    __m128i full = _mm_set1_epi16(255);
+    // The alpha lane of each pixel (RGBA or BGRA order alike: alpha last).
+    __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    __m128i tint;  // R, G, B, A of the flat colour, twice
+
+    explicit Lanes(uint32_t argb) {
+        const auto r = static_cast<short>((argb >> 16) & 0xff);
+        const auto g = static_cast<short>((argb >> 8) & 0xff);
+        const auto b = static_cast<short>(argb & 0xff);
+        const auto a = static_cast<short>(argb >> 24);
+        tint = _mm_set_epi16(a, b, g, r, a, b, g, r);
+    }
+
+    __m128i divide(__m128i x) const {
+        x = _mm_add_epi16(x, half);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    }
+    // Each pixel's alpha in all four of its lanes.
+    static __m128i alphaOf(__m128i x) {
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(3, 3, 3, 3)),
+                                   _MM_SHUFFLE(3, 3, 3, 3));
+    }
+    // R, G, B, A lanes to the frame's B, G, R, A.
+    static __m128i toFrameOrder(__m128i x) {
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(3, 0, 1, 2)),
+                                   _MM_SHUFFLE(3, 0, 1, 2));
+    }
+
+    // Two source pixels (RGBA lanes) onto two frame pixels (BGRA lanes).
+    template <FillBlend Blend, bool Tinted>
+    __m128i blendTwo(__m128i texels, __m128i under) const {
+        if constexpr (Tinted) texels = divide(_mm_mullo_epi16(texels, tint));
+        texels = toFrameOrder(texels);
+        if constexpr (Blend == FillBlend::Copy) {
+            return texels;
+        } else if constexpr (Blend == FillBlend::Alpha) {
+            const __m128i a = alphaOf(texels);
+            // The alpha lane blends 255 over the frame's alpha.
+            const __m128i over =
+                _mm_or_si128(_mm_andnot_si128(alphaLane, texels), _mm_and_si128(alphaLane, full));
+            return divide(_mm_add_epi16(_mm_mullo_epi16(over, a),
+                                        _mm_mullo_epi16(under, _mm_sub_epi16(full, a))));
+        } else {
+            // The frame's alpha stays; packing stops each added lane at 255.
+            const __m128i added =
+                _mm_andnot_si128(alphaLane, divide(_mm_mullo_epi16(texels, alphaOf(texels))));
+            return _mm_add_epi16(under, added);
+        }
+    }
+
+    template <FillBlend Blend, bool Tinted>
+    void blendFour(uint32_t* d, __m128i texels) const {
+        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        const __m128i low = blendTwo<Blend, Tinted>(_mm_unpacklo_epi8(texels, zero),
+                                                    _mm_unpacklo_epi8(under, zero));
+        const __m128i high = blendTwo<Blend, Tinted>(_mm_unpackhi_epi8(texels, zero),
+                                                     _mm_unpackhi_epi8(under, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(low, high));
+    }
+};
+
+inline bool withinImage(int64_t first, int64_t last, int64_t limit) {
+    return first >= 0 && last >= 0 && first < limit && last < limit;
+}
+
+#endif
+
+template <FillBlend Blend, bool Textured, bool Smooth, bool Tinted, bool Vector>
 void fillRows(const PixelTarget& target, const TexelSource& source, const Setup& s) {
     const int lastU = source.width - 1, lastV = source.height - 1;
     const int64_t stepU = toFixed(s.u.dx), stepV = toFixed(s.v.dx);
@@ -134,9 +215,45 @@ void fillRows(const PixelTarget& target, const TexelSource& source, const Setup&
         }
         if (!covered || from >= to) continue;
         uint32_t* row = target.pixels + static_cast<ptrdiff_t>(y) * target.pitch;
+#if defined(TOVANI_FILL_LANES)
+        if constexpr (Vector) {
+            // The next row's pixels are asked for now, so that they are in the cache when it
+            // is blended: a frame is far larger than the cache, and its rows lie far apart.
+            if (y < s.y1) {
+                const char* next = reinterpret_cast<const char*>(row + target.pitch);
+                for (int at = from * 4; at < to * 4; at += 64) _mm_prefetch(next + at, _MM_HINT_T0);
+            }
+        }
+#endif
         const float first = static_cast<float>(from) + 0.5f;
         int64_t u = toFixed(s.u(first, py)), v = toFixed(s.v(first, py));
-        for (int x = from; x < to; ++x, u += stepU, v += stepV) {
+        int x = from;
+#if defined(TOVANI_FILL_LANES)
+        if constexpr (Vector && Textured && !Smooth) {
+            // Runs of four whose texels all lie inside the image need no clamping.
+            const Lanes lanes(s.flat);
+            const int64_t limitU = static_cast<int64_t>(source.width) << 16;
+            const int64_t limitV = static_cast<int64_t>(source.height) << 16;
+            for (; x + 4 <= to; x += 4, u += 4 * stepU, v += 4 * stepV) {
+                if (!withinImage(u, u + 3 * stepU, limitU) ||
+                    !withinImage(v, v + 3 * stepV, limitV)) {
+                    break;
+                }
+                uint32_t texels[4];
+                for (int k = 0; k < 4; ++k) {
+                    const int64_t tu = (u + k * stepU) >> 16, tv = (v + k * stepV) >> 16;
+                    std::memcpy(&texels[k], source.rgba + (tv * source.width + tu) * 4, 4);
+                }
+                const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels));
+                if constexpr (Blend != FillBlend::Copy) {
+                    // Most of a soft particle's square is see-through.
+                    if ((texels[0] | texels[1] | texels[2] | texels[3]) < 0x01000000u) continue;
+                }
+                lanes.blendFour<Blend, Tinted>(row + x, four);
+            }
+        }
+#endif
+        for (; x < to; ++x, u += stepU, v += stepV) {
             uint32_t c = s.flat;
             if constexpr (Smooth) {
                 const float px = static_cast<float>(x) + 0.5f;
@@ -158,25 +275,24 @@ void fillRows(const PixelTarget& target, const TexelSource& source, const Setup&
     }
 }
 
-template <FillBlend Blend>
+template <FillBlend Blend, bool Vector>
 void fillWith(const PixelTarget& target, const TexelSource& source, const Setup& s, bool smooth) {
     if (!source.rgba) {
-        if (smooth) return fillRows<Blend, false, true, false>(target, source, s);
-        return fillRows<Blend, false, false, false>(target, source, s);
+        if (smooth) return fillRows<Blend, false, true, false, false>(target, source, s);
+        return fillRows<Blend, false, false, false, false>(target, source, s);
     }
-    if (smooth) return fillRows<Blend, true, true, true>(target, source, s);
-    if (s.flat != ~0u) return fillRows<Blend, true, false, true>(target, source, s);
-    fillRows<Blend, true, false, false>(target, source, s);
+    if (smooth) return fillRows<Blend, true, true, true, false>(target, source, s);
+    if (s.flat != 0xffffffffu) return fillRows<Blend, true, false, true, Vector>(target, source, s);
+    fillRows<Blend, true, false, false, Vector>(target, source, s);
 }
 
 bool sameColor(const SDL_Color& a, const SDL_Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
-}  // namespace
-
-void fillTriangle(const PixelTarget& target, const TexelSource& source, const SDL_Vertex& a,
-                  const SDL_Vertex& b, const SDL_Vertex& c, FillBlend blend) {
+template <bool Vector>
+void fill(const PixelTarget& target, const TexelSource& source, const SDL_Vertex& a,
+          const SDL_Vertex& b, const SDL_Vertex& c, FillBlend blend) {
     if (!target.pixels || target.clipW <= 0 || target.clipH <= 0) return;
     if (source.rgba && (source.width <= 0 || source.height <= 0)) return;
     const SDL_Vertex* p = &a;
@@ -222,12 +338,25 @@ void fillTriangle(const PixelTarget& target, const TexelSource& source, const SD
 
     switch (blend) {
         case FillBlend::Copy:
-            return fillWith<FillBlend::Copy>(target, source, s, smooth);
+            return fillWith<FillBlend::Copy, Vector>(target, source, s, smooth);
         case FillBlend::Alpha:
-            return fillWith<FillBlend::Alpha>(target, source, s, smooth);
+            return fillWith<FillBlend::Alpha, Vector>(target, source, s, smooth);
         case FillBlend::Additive:
-            return fillWith<FillBlend::Additive>(target, source, s, smooth);
+            return fillWith<FillBlend::Additive, Vector>(target, source, s, smooth);
     }
+}
+
+}  // namespace
+
+void fillTriangle(const PixelTarget& target, const TexelSource& source, const SDL_Vertex& a,
+                  const SDL_Vertex& b, const SDL_Vertex& c, FillBlend blend) {
+    fill<true>(target, source, a, b, c, blend);
+}
+
+void fillTrianglePixelByPixel(const PixelTarget& target, const TexelSource& source,
+                              const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
+                              FillBlend blend) {
+    fill<false>(target, source, a, b, c, blend);
 }
 
 }  // namespace engine

@@ -31,7 +31,14 @@ enum class FillBlend { Copy, Alpha, Additive };
 //
 // SDL 2's own software rasterizer blends through a generic per-pixel path several times slower,
 // and reads outside the texture for large triangles; this one is for frames in memory.
+//
+// Where the machine has vector lanes (SSE2), runs of four pixels are blended at once.
 void fillTriangle(const PixelTarget& target, const TexelSource& source, const SDL_Vertex& a,
                   const SDL_Vertex& b, const SDL_Vertex& c, FillBlend blend);
+
+// The same fill one pixel at a time: what the lanes must match to the bit.
+void fillTrianglePixelByPixel(const PixelTarget& target, const TexelSource& source,
+                              const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
+                              FillBlend blend);
 
 }  // namespace engine

@@ -224,6 +224,40 @@ TEST_F(RenderTest, AnOffscreenImageDrawsBackWhereItWasTakenAndItsTargetIsReused)
     expectColor(frame_->pixelAtDesign({90, 125}), kBlack);
 }
 
+TEST_F(RenderTest, AReusedOffscreenImageKeepsNothingOfWhatWasDrawnBefore) {
+    // Each frame draws its block (and, every other frame, a turned one) somewhere else into the
+    // same off-screen image; only the current frame's may show.
+    drawAt(1136, 640);
+    SdlRenderer& r = frame_->renderer();
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const float x = 100.0f + 150.0f * static_cast<float>(i);
+        r.beginFrame(1136, 640);
+        r.beginOffscreen({0, 0}, {1136, 640});
+        drawTexturedQuad(r, nullptr, Affine{1, 0, 0, 1, x, 100}, {50, 50}, {}, kGreen);
+        if (i % 2 == 0) {
+            drawTexturedQuad(r, nullptr, Affine{0.8f, 0.6f, -0.6f, 0.8f, x, 400}, {60, 60}, {},
+                             kRed);
+        }
+        TexturePtr image = r.endOffscreen();
+        // As two loose triangles, so that the whole image is drawn, not just what was drawn
+        // into it this time.
+        const Vertex corners[6] = {{{0, 0}, {0, 1}, kWhite},      {{1136, 0}, {1, 1}, kWhite},
+                                   {{1136, 640}, {1, 0}, kWhite}, {{0, 0}, {0, 1}, kWhite},
+                                   {{1136, 640}, {1, 0}, kWhite}, {{0, 640}, {0, 0}, kWhite}};
+        r.drawTriangles(image.get(), corners, 6, nullptr, 0, BlendMode::Alpha);
+        image.reset();
+        r.endFrame();
+        expectColor(frame_->pixelAtDesign({x + 25, 125}), kGreen);
+        for (int earlier = 0; earlier < i; ++earlier) {
+            const float e = 100.0f + 150.0f * static_cast<float>(earlier);
+            expectColor(frame_->pixelAtDesign({e + 25, 125}), kBlack);
+            expectColor(frame_->pixelAtDesign({e + 5, 430}), kBlack);
+        }
+    }
+    EXPECT_EQ(r.offscreenTargetCount(), 1u);
+}
+
 TEST_F(RenderTest, MirroredAndOversizedSpritesShowTheRightQuarterWhereItBelongs) {
     // One sprite three times the frame and partly off it, one mirrored, one turned upside
     // down: each path (a cut-down copy, the mirror) must land every quarter in its place.
@@ -473,16 +507,31 @@ TEST_F(WarpTest, AGentleWarpLooksLikeTheMeshAndOpensNoCrack) {
         Size frame;
         float phase;
         uint8_t alpha;
+        bool bottomOnly = false;  // wholly see-through over its top, like the grass
     };
-    const Case cases[] = {{{1136, 640}, 0.0f, 255},  {{1136, 640}, 2.1f, 255},
-                          {{2340, 1080}, 4.4f, 255}, {{2340, 1080}, 2.1f, 255},
-                          {{1500, 1000}, 5.3f, 255}, {{1136, 640}, 2.1f, 200},
-                          {{2340, 1080}, 4.4f, 120}, {{1136, 640}, 0.0f, 0}};
-    for (const auto& [frame, phase, alpha] : cases) {
-        SCOPED_TRACE(testing::Message() << frame.width << " at phase " << phase << ", alpha "
-                                        << static_cast<int>(alpha));
+    const Case cases[] = {{{1136, 640}, 0.0f, 255},       {{1136, 640}, 2.1f, 255},
+                          {{2340, 1080}, 4.4f, 255},      {{2340, 1080}, 2.1f, 255},
+                          {{1500, 1000}, 5.3f, 255},      {{1136, 640}, 2.1f, 200},
+                          {{2340, 1080}, 4.4f, 120},      {{1136, 640}, 0.0f, 0},
+                          {{1136, 640}, 2.1f, 255, true}, {{2340, 1080}, 4.4f, 200, true}};
+    for (const auto& [frame, phase, alpha, bottomOnly] : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << frame.width << " at phase " << phase << ", alpha "
+                     << static_cast<int>(alpha) << (bottomOnly ? ", bottom" : ""));
         drawAt(static_cast<int>(frame.width), static_cast<int>(frame.height));
         const TexturePtr picture = pattern(256, 256, true, alpha);
+        if (bottomOnly) {
+            // Clear over the top quarter, then fading in (a hard edge would show the copies'
+            // whole-pixel steps).
+            std::vector<uint8_t> px = picture->pixels();
+            for (int y = 0; y < 256; ++y) {
+                for (int x = 0; x < 256; ++x) {
+                    uint8_t& a = px[(static_cast<size_t>(y) * 256 + x) * 4 + 3];
+                    a = static_cast<uint8_t>(y < 64 ? 0 : a * (y - 64) / 192);
+                }
+            }
+            picture->replacePixels(256, 256, px);
+        }
         const std::vector<Vec2> offsets = waveOffsets(5, phase);
         const std::vector<uint8_t> copies = warped(*picture, offsets, false);
         const std::vector<uint8_t> mesh = warped(*picture, offsets, true);
@@ -493,7 +542,7 @@ TEST_F(WarpTest, AGentleWarpLooksLikeTheMeshAndOpensNoCrack) {
         for (int y = marginY; y < frame_->height() - marginY; ++y) {
             for (int x = marginX; x < frame_->width() - marginX; ++x) {
                 const size_t at = (static_cast<size_t>(y) * frame_->width() + x) * 4;
-                if (alpha == 255 && copies[at] == 255 && copies[at + 1] == 0 &&
+                if (alpha == 255 && !bottomOnly && copies[at] == 255 && copies[at + 1] == 0 &&
                     copies[at + 2] == 255) {
                     ++cracks;
                 }
@@ -501,7 +550,8 @@ TEST_F(WarpTest, AGentleWarpLooksLikeTheMeshAndOpensNoCrack) {
                 for (size_t c = 0; c < 3; ++c)
                     diff = std::max(diff, std::abs(copies[at + c] - mesh[at + c]));
                 largest = std::max(largest, diff);
-                if (diff > 3) ++unlike;
+                // Where the alpha changes steeply the copies' whole-pixel steps show a shade more.
+                if (diff > (bottomOnly ? 4 : 3)) ++unlike;
             }
         }
         EXPECT_EQ(cracks, 0);
@@ -575,6 +625,108 @@ TexturePtr gradient(int w, int h) {
         }
     }
     return std::make_shared<Texture>("gradient", w, h, std::move(px));
+}
+
+// Wholly see-through but for a patterned box at (`x`, `y`) of `w` by `h` texels; the clear
+// texels carry colour, so that a misplaced copy of them would still not show.
+TexturePtr margined(int side, int x, int y, int w, int h) {
+    std::vector<uint8_t> px;
+    for (int ty = 0; ty < side; ++ty) {
+        for (int tx = 0; tx < side; ++tx) {
+            const bool inside = tx >= x && tx < x + w && ty >= y && ty < y + h;
+            px.insert(px.end(), {static_cast<uint8_t>(tx * 4), static_cast<uint8_t>(ty * 4),
+                                 static_cast<uint8_t>((tx * 7 + ty * 13) & 255),
+                                 static_cast<uint8_t>(inside ? 80 + (tx * 5 + ty * 3) % 176 : 0)});
+        }
+    }
+    return std::make_shared<Texture>("margined", side, side, std::move(px));
+}
+
+TEST_F(RenderTest, APicturesSeeThroughMarginsAreSkippedWithoutChangingAPixel) {
+    // Pictures drawn one texel to one pixel and stretched, tinted, faded and added, over a
+    // patterned frame: what shows must be what SDL draws when copying the whole picture.
+    struct Draw {
+        int x, y;  // top-left pixel
+        int side;  // pixels on screen across
+        SDL_BlendMode blend;
+        SDL_Color tint;
+        SDL_Rect part{0, 0, 64, 64};  // of the picture
+    };
+    const Draw draws[] = {
+        {100, 80, 64, SDL_BLENDMODE_BLEND, {255, 255, 255, 255}},
+        {300, 90, 64, SDL_BLENDMODE_BLEND, {200, 255, 120, 170}},
+        {500, 70, 64, SDL_BLENDMODE_ADD, {255, 180, 255, 255}},
+        {90, 300, 160, SDL_BLENDMODE_BLEND, {255, 255, 255, 255}},
+        {400, 280, 211, SDL_BLENDMODE_BLEND, {255, 120, 200, 200}},
+        {700, 260, 150, SDL_BLENDMODE_ADD, {255, 255, 255, 255}},
+        {900, 60, 30, SDL_BLENDMODE_BLEND, {255, 255, 255, 255}, {25, 9, 30, 20}},
+        {900, 300, 90, SDL_BLENDMODE_BLEND, {255, 255, 255, 255}, {25, 9, 30, 20}}};
+    const TexturePtr picture = margined(64, 21, 17, 19, 26);
+    const TexturePtr backdrop = pattern(1136, 640, false);
+
+    // SDL on its own, every picture copied whole.
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 1136, 640, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(sdl, nullptr);
+    auto upload = [&](const Texture& t) {
+        // In the renderer's own format, so that SDL blends through the same code.
+        SDL_Texture* made = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
+        std::vector<uint8_t> argb(t.pixels().size());
+        SDL_ConvertPixels(t.width(), t.height(), SDL_PIXELFORMAT_RGBA32, t.pixels().data(),
+                          t.width() * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), t.width() * 4);
+        SDL_UpdateTexture(made, nullptr, argb.data(), t.width() * 4);
+        SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+        return made;
+    };
+    SDL_Texture* under = upload(*backdrop);
+    SDL_Texture* over = upload(*picture);
+    SDL_SetTextureBlendMode(under, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(sdl, under, nullptr, nullptr);
+    for (const Draw& d : draws) {
+        SDL_SetTextureBlendMode(over, d.blend);
+        SDL_SetTextureColorMod(over, d.tint.r, d.tint.g, d.tint.b);
+        SDL_SetTextureAlphaMod(over, d.tint.a);
+        const SDL_Rect at{d.x, d.y, d.side, d.side * d.part.h / d.part.w};
+        SDL_RenderCopy(sdl, over, &d.part, &at);
+    }
+    SDL_RenderPresent(sdl);
+    std::vector<uint8_t> expected(1136u * 640u * 4u);
+    SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, expected.data(), 1136 * 4);
+    SDL_DestroyTexture(under);
+    SDL_DestroyTexture(over);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+
+    Sprite* back = Sprite::createWithTexture(backdrop);
+    back->setPosition(568, 320);
+    scene_->addChild(back);
+    for (const Draw& d : draws) {
+        Sprite* s = Sprite::createWithTexture(picture);
+        s->setTextureRect({static_cast<float>(d.part.x), static_cast<float>(d.part.y),
+                           static_cast<float>(d.part.w), static_cast<float>(d.part.h)});
+        s->setAnchorPoint({0, 1});
+        s->setPosition(static_cast<float>(d.x), 640.0f - static_cast<float>(d.y));
+        s->setScale(static_cast<float>(d.side) / static_cast<float>(d.part.w));
+        s->setColor({d.tint.r, d.tint.g, d.tint.b});
+        s->setOpacity(d.tint.a);
+        if (d.blend == SDL_BLENDMODE_ADD) s->setBlendMode(BlendMode::Additive);
+        scene_->addChild(s);
+    }
+    harness_.frame();
+    drawAt(1136, 640);
+    // The first frame stretches afresh; later ones blend the kept copies' visible parts.
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        if (i > 0) frame_->drawScene();
+        const std::vector<uint8_t> drawn = frame_->rgba();
+        size_t unlike = 0;
+        for (size_t k = 0; k < drawn.size(); ++k) unlike += drawn[k] != expected[k];
+        EXPECT_EQ(unlike, 0u);
+    }
+    EXPECT_GT(frame_->renderer().stretchedCopyBytes(), 0u);
 }
 
 TEST_F(RenderTest, APictureStretchedOnceLooksFrameAfterFrameAsWhenStretchedAfresh) {

@@ -106,18 +106,94 @@ Vec2 SdlRenderer::toPixel(Vec2 world) const {
             static_cast<float>(s.pixelHeight) - (world.y - s.origin.y) * sy};
 }
 
+namespace {
+
+// The smallest box holding every texel of RGBA `rgba` that is not wholly see-through; empty when
+// there is none. Each row is only searched from its ends up to the box found so far.
+SDL_Rect visibleBox(const uint8_t* rgba, int w, int h) {
+    auto alpha = [&](int x, int y) { return rgba[(static_cast<size_t>(y) * w + x) * 4 + 3]; };
+    auto rowShows = [&](int y) {
+        for (int x = 0; x < w; ++x) {
+            if (alpha(x, y) != 0) return true;
+        }
+        return false;
+    };
+    int top = 0;
+    while (top < h && !rowShows(top)) ++top;
+    if (top == h) return {};
+    int bottom = h - 1;
+    while (bottom > top && !rowShows(bottom)) --bottom;
+    int left = w, right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = 0; x < left; ++x) {
+            if (alpha(x, y) != 0) {
+                left = x;
+                break;
+            }
+        }
+        for (int x = w - 1; x > right; --x) {
+            if (alpha(x, y) != 0) {
+                right = x;
+                break;
+            }
+        }
+    }
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    if (b.w <= 0 || b.h <= 0) return a;
+    SDL_Rect both;
+    SDL_UnionRect(&a, &b, &both);
+    return both;
+}
+
+SDL_Rect overlap(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect both{};
+    if (!SDL_IntersectRect(&a, &b, &both)) return {};
+    return both;
+}
+
+// The part of `dst` that can show anything of `content`, when `src` is drawn stretched over
+// `dst` (relative to dst's corner). Smoothing reaches a little past each texel.
+SDL_Rect showingPart(const SDL_Rect& content, const SDL_Rect& src, const SDL_Rect& dst) {
+    const SDL_Rect seen = overlap(content, src);
+    if (seen.w <= 0 || seen.h <= 0) return {};
+    const double perTexelX = static_cast<double>(dst.w) / src.w;
+    const double perTexelY = static_cast<double>(dst.h) / src.h;
+    const int reachX = static_cast<int>(std::ceil(perTexelX)) + 1;
+    const int reachY = static_cast<int>(std::ceil(perTexelY)) + 1;
+    const int x0 = static_cast<int>(std::floor((seen.x - src.x) * perTexelX)) - reachX;
+    const int y0 = static_cast<int>(std::floor((seen.y - src.y) * perTexelY)) - reachY;
+    const int x1 = static_cast<int>(std::ceil((seen.x + seen.w - src.x) * perTexelX)) + reachX;
+    const int y1 = static_cast<int>(std::ceil((seen.y + seen.h - src.y) * perTexelY)) + reachY;
+    return overlap({x0, y0, x1 - x0, y1 - y0}, {0, 0, dst.w, dst.h});
+}
+
+// The whole pixels a box reaches into, a pixel more on each side.
+SDL_Rect outerPixels(float x0, float y0, float x1, float y1) {
+    auto rounded = [](float v) { return static_cast<int>(std::clamp(v, -1e8f, 1e8f)); };
+    const int left = rounded(std::floor(x0)) - 1, top = rounded(std::floor(y0)) - 1;
+    return {left, top, rounded(std::ceil(x1)) + 1 - left, rounded(std::ceil(y1)) + 1 - top};
+}
+
+}  // namespace
+
 SdlRenderer::Source SdlRenderer::sourceFor(const Texture& texture) {
     for (Target& t : targets_) {
         if (t.imageId == texture.id() && !t.image.expired()) {
             t.lastUsedFrame = frame_;
-            return {t.texture, t.width, t.height, t.opacity == Target::Opacity::Opaque};
+            Source made{t.texture, t.width, t.height, t.opacity == Target::Opacity::Opaque};
+            made.content = t.content;
+            return made;
         }
     }
     auto found = uploads_.find(texture.id());
     if (found != uploads_.end() && found->second.version == texture.version()) {
         found->second.lastUsedFrame = frame_;
         const Upload& u = found->second;
-        return {u.texture, u.width, u.height, u.opaque, texture.id(), u.version};
+        return {u.texture, u.width, u.height, u.opaque, texture.id(), u.version, u.content};
     }
     const std::vector<uint8_t>& rgba = texture.pixels();
     const int w = texture.width(), h = texture.height();
@@ -149,11 +225,12 @@ SdlRenderer::Source SdlRenderer::sourceFor(const Texture& texture) {
     }
     upload.opaque = true;
     for (size_t i = 3; i < rgba.size() && upload.opaque; i += 4) upload.opaque = rgba[i] == 255;
+    upload.content = upload.opaque ? SDL_Rect{0, 0, w, h} : visibleBox(rgba.data(), w, h);
     upload.version = texture.version();
     upload.lastUsedFrame = frame_;
     uploads_[texture.id()] = upload;
-    return {upload.texture, upload.width, upload.height,
-            upload.opaque,  texture.id(), upload.version};
+    return {upload.texture, upload.width,   upload.height, upload.opaque,
+            texture.id(),   upload.version, upload.content};
 }
 
 namespace {
@@ -342,6 +419,7 @@ bool SdlRenderer::drawAsRect(const Source& source, const int* indices, SDL_Blend
         SDL_SetRenderDrawBlendMode(renderer_, blend);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(renderer_, &dst);
+        noteDrawn(outerPixels(x0, y0, x1, y1));
     } else {
         Span across{x0, x1, std::min(uLeft, uRight) * static_cast<float>(source.width),
                     std::max(uLeft, uRight) * static_cast<float>(source.width), uLeft > uRight};
@@ -382,22 +460,43 @@ bool SdlRenderer::drawAsRect(const Source& source, const int* indices, SDL_Blend
             flip == 0 && whole.w == src.w && whole.h == src.h &&
             static_cast<float>(whole.x) == dst.x && static_cast<float>(whole.y) == dst.y &&
             static_cast<float>(whole.w) == dst.w && static_cast<float>(whole.h) == dst.h;
+        // Blended, a picture's see-through margins change nothing: only the part of it that
+        // shows is copied (most of a full-screen overlay such as the play room's grass is such
+        // a margin).
+        const bool blended = blend != SDL_BLENDMODE_NONE;
         if (blend == SDL_BLENDMODE_NONE && oneToOne) {
             copyPlain(source.texture, src, whole);
+            noteDrawn(whole);
         } else if (SDL_Texture* stretched =
                        oneToOne || flip != 0 ? nullptr : stretchedCopy(source, src, whole)) {
             SDL_SetTextureBlendMode(stretched, blend);
             SDL_SetTextureColorMod(stretched, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(stretched, c.a);
-            const SDL_Rect all{0, 0, whole.w, whole.h};
-            if (blend == SDL_BLENDMODE_NONE && c.r == 255 && c.g == 255 && c.b == 255) {
-                copyPlain(stretched, all, whole);
-            } else if (SDL_RenderCopy(renderer_, stretched, &all, &whole) != 0) {
+            const SDL_Rect all = blended ? showingPart(source.content, src, whole)
+                                         : SDL_Rect{0, 0, whole.w, whole.h};
+            const SDL_Rect at{whole.x + all.x, whole.y + all.y, all.w, all.h};
+            if (all.w <= 0 || all.h <= 0) {
+                // wholly see-through
+            } else if (blend == SDL_BLENDMODE_NONE && c.r == 255 && c.g == 255 && c.b == 255) {
+                copyPlain(stretched, all, at);
+            } else if (SDL_RenderCopy(renderer_, stretched, &all, &at) != 0) {
                 reportOnce("cannot copy a texture");
             }
-        } else if (SDL_RenderCopyExF(renderer_, source.texture, &src, &dst, 0, nullptr,
-                                     static_cast<SDL_RendererFlip>(flip)) != 0) {
-            reportOnce("cannot copy a texture");
+            noteDrawn(at);
+        } else if (oneToOne) {
+            const SDL_Rect part = overlap(src, source.content);
+            const SDL_Rect at{whole.x + part.x - src.x, whole.y + part.y - src.y, part.w, part.h};
+            if (part.w > 0 && part.h > 0 &&
+                SDL_RenderCopy(renderer_, source.texture, &part, &at) != 0) {
+                reportOnce("cannot copy a texture");
+            }
+            noteDrawn(at);
+        } else {
+            if (SDL_RenderCopyExF(renderer_, source.texture, &src, &dst, 0, nullptr,
+                                  static_cast<SDL_RendererFlip>(flip)) != 0) {
+                reportOnce("cannot copy a texture");
+            }
+            noteDrawn(outerPixels(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h));
         }
     }
     if (covers && blend == SDL_BLENDMODE_NONE) s.coveredOpaque = true;
@@ -522,6 +621,17 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
     }
     if (vertexCount == 4 && indices && indexCount == 6 && drawAsRect(source, indices, mode)) {
         return;
+    }
+    if (surfaces_.size() > 1) {
+        float x0 = vertexBuffer_[0].position.x, x1 = x0;
+        float y0 = vertexBuffer_[0].position.y, y1 = y0;
+        for (const SDL_Vertex& v : vertexBuffer_) {
+            x0 = std::min(x0, v.position.x);
+            x1 = std::max(x1, v.position.x);
+            y0 = std::min(y0, v.position.y);
+            y1 = std::max(y1, v.position.y);
+        }
+        noteDrawn(outerPixels(x0, y0, x1, y1));
     }
 
     if (source.texture) {
@@ -779,17 +889,29 @@ bool SdlRenderer::drawWarpAsCopies(const Texture& image, const Affine& world, Si
     const int scratchWidth = source.width + 2 * reach, scratchHeight = source.height + 2 * reach;
     size_t scratch = targets_.size();
     SDL_Texture* frameTarget = nullptr;
+    SDL_Rect shown{0, 0, source.width, source.height};
+    SDL_Rect scratchPart{0, 0, scratchWidth, scratchHeight};
     if (!source.opaque) {
         if (scratchWidth > kMaxTargetSide || scratchHeight > kMaxTargetSide) return false;
         scratch = acquireTarget(scratchWidth, scratchHeight);
         if (scratch >= targets_.size()) return false;
-        targets_[scratch].lastUsedFrame = frame_;
+        Target& pieces = targets_[scratch];
+        pieces.lastUsedFrame = frame_;
         frameTarget = SDL_GetRenderTarget(renderer_);
-        if (!drawInto(targets_[scratch].texture)) {
+        if (!drawInto(pieces.texture)) {
             returnTo(frameTarget);
             return false;
         }
-        clearToTransparent();
+        clearTarget(pieces);
+        // Only the pieces of what was drawn into the image are copied: beyond it, it is
+        // see-through (the grass fills the bottom of a screen-sized image).
+        shown = overlap(source.content, {0, 0, source.width, source.height});
+        if (shown.w <= 0 || shown.h <= 0) {
+            returnTo(frameTarget);
+            return true;
+        }
+        scratchPart = {shown.x, shown.y, shown.w + 2 * reach, shown.h + 2 * reach};
+        pieces.dirty = scratchPart;
         originX = originY = reach;
     }
 
@@ -811,6 +933,7 @@ bool SdlRenderer::drawWarpAsCopies(const Texture& image, const Affine& world, Si
             const int right = std::min(columnEdge(last + 1) + grow, source.width);
             if (right <= left || bottom <= top) continue;
             const SDL_Rect src{left, top, right - left, bottom - top};
+            if (!SDL_HasIntersection(&src, &shown)) continue;
             const SDL_Rect dst{originX + left + shift.x, originY + top + shift.y, src.w, src.h};
             copyPlain(source.texture, src, dst);
         }
@@ -821,13 +944,15 @@ bool SdlRenderer::drawWarpAsCopies(const Texture& image, const Affine& world, Si
         SDL_SetTextureBlendMode(pieces, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(pieces, 255, 255, 255);
         SDL_SetTextureAlphaMod(pieces, 255);
-        const SDL_Rect whole{0, 0, scratchWidth, scratchHeight};
-        const SDL_Rect at{static_cast<int>(std::lround(topLeft.x)) - reach,
-                          static_cast<int>(std::lround(topLeft.y)) - reach, scratchWidth,
-                          scratchHeight};
-        if (SDL_RenderCopy(renderer_, pieces, &whole, &at) != 0)
+        const SDL_Rect at{static_cast<int>(std::lround(topLeft.x)) - reach + scratchPart.x,
+                          static_cast<int>(std::lround(topLeft.y)) - reach + scratchPart.y,
+                          scratchPart.w, scratchPart.h};
+        if (SDL_RenderCopy(renderer_, pieces, &scratchPart, &at) != 0)
             reportOnce("cannot copy a texture");
     }
+    noteDrawn({static_cast<int>(std::lround(topLeft.x)) - reach + shown.x,
+               static_cast<int>(std::lround(topLeft.y)) - reach + shown.y, shown.w + 2 * reach,
+               shown.h + 2 * reach});
     return true;
 }
 
@@ -835,12 +960,6 @@ bool SdlRenderer::drawInto(SDL_Texture* target) {
     const bool ok = SDL_SetRenderTarget(renderer_, target) == 0;
     SDL_RenderSetClipRect(renderer_, nullptr);
     return ok;
-}
-
-void SdlRenderer::clearToTransparent() {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
 }
 
 void SdlRenderer::returnTo(SDL_Texture* target) {
@@ -918,7 +1037,9 @@ size_t SdlRenderer::acquireTarget(int width, int height) {
         SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!texture) return targets_.size();
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    targets_.push_back({texture, width, height, {}, 0, 0});
+    Target made{texture, width, height, {}, 0, 0};
+    made.dirty = {0, 0, width, height};  // whatever a new texture holds
+    targets_.push_back(made);
     return targets_.size() - 1;
 }
 
@@ -952,7 +1073,7 @@ void SdlRenderer::beginOffscreen(Vec2 origin, Size size) {
         t.imageId = 0;
         t.opacity = Target::Opacity::Unknown;
         if (!drawInto(t.texture)) reportOnce("cannot draw off screen");
-        clearToTransparent();
+        clearTarget(t);
     }
     surfaces_.push_back(std::move(s));
 }
@@ -971,8 +1092,29 @@ TexturePtr SdlRenderer::endOffscreen() {
     t.image = image;
     t.imageId = image->id();
     t.opacity = s.coveredOpaque ? Target::Opacity::Opaque : Target::Opacity::Translucent;
+    t.content = s.coveredOpaque ? SDL_Rect{0, 0, t.width, t.height}
+                                : overlap(s.drawn, {0, 0, t.width, t.height});
+    t.dirty = t.content;
     t.lastUsedFrame = frame_;
     return image;
+}
+
+void SdlRenderer::clearTarget(Target& target) {
+    if (target.dirty.w <= 0 || target.dirty.h <= 0) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    if (target.dirty.w >= target.width && target.dirty.h >= target.height) {
+        SDL_RenderClear(renderer_);
+    } else {
+        SDL_RenderFillRect(renderer_, &target.dirty);
+    }
+    target.dirty = {};
+}
+
+void SdlRenderer::noteDrawn(const SDL_Rect& box) {
+    if (surfaces_.size() < 2) return;
+    Surface& s = surfaces_.back();
+    s.drawn = unite(s.drawn, overlap(box, {0, 0, s.pixelWidth, s.pixelHeight}));
 }
 
 bool SdlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {

@@ -93,6 +93,7 @@ class SdlRenderer : public Renderer {
         int width = 0, height = 0;
         uint64_t lastUsedFrame = 0;
         bool opaque = false;  // every texel has alpha 255
+        SDL_Rect content{};   // the texels that are not wholly see-through
     };
     // A render target; `image` is the Texture last handed out for it.
     struct Target {
@@ -102,6 +103,10 @@ class SdlRenderer : public Renderer {
         uint64_t imageId = 0;
         uint64_t lastUsedFrame = 0;
         enum class Opacity { Unknown, Opaque, Translucent } opacity = Opacity::Unknown;
+        // Where the last image drawn into it has anything (empty when nothing was drawn), and
+        // where it may hold pixels that are not see-through (all of it when it is new).
+        SDL_Rect content{};
+        SDL_Rect dirty{};
     };
     // What drawTriangles draws with.
     struct Source {
@@ -109,6 +114,8 @@ class SdlRenderer : public Renderer {
         int width = 0, height = 0;
         bool opaque = false;
         uint64_t image = 0, version = 0;  // a picture's, not an off-screen image's
+        // Texels outside it are wholly see-through: blending them changes nothing.
+        SDL_Rect content{};
     };
     // One drawing surface: the frame, or an off-screen image being drawn.
     struct Surface {
@@ -120,6 +127,8 @@ class SdlRenderer : public Renderer {
         // An opaque draw has covered the whole surface: with blending that never lowers
         // alpha, the finished image is opaque everywhere.
         bool coveredOpaque = false;
+        // Off screen: the pixels any draw may have touched, so far.
+        SDL_Rect drawn{};
         struct Clip {
             int x = 0, y = 0, w = 0, h = 0;
         };
@@ -150,9 +159,12 @@ class SdlRenderer : public Renderer {
                           int cellsY, const std::vector<Vec2>& vertexOffsets, Color4B color,
                           BlendMode blend);
     size_t acquireTarget(int width, int height);
+    // Makes the target see-through again where it may not be.
+    void clearTarget(Target& target);
+    // Off screen, widens the current surface's drawn box by `box` (pixels).
+    void noteDrawn(const SDL_Rect& box);
     // Points SDL at an off-screen texture with no clip; false when SDL refuses.
     bool drawInto(SDL_Texture* target);
-    void clearToTransparent();
     // Points SDL back at `target` (null: the frame) with the current surface's clip.
     void returnTo(SDL_Texture* target);
     // The draw's vertex at corner t, through the indices when there are any; null when the

@@ -206,8 +206,11 @@ SdlRenderer::Source SdlRenderer::sourceFor(const Texture& texture) {
         upload.texture = nullptr;
     }
     if (!upload.texture) {
-        upload.texture =
-            SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+        // A software renderer's streaming texture is its image in memory: the pixels are
+        // converted straight into it, with no copy between.
+        upload.texture = SDL_CreateTexture(
+            renderer_, kTextureFormat,
+            software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
         if (!upload.texture) {
             reportOnce("cannot create a texture");
             if (found != uploads_.end()) uploads_.erase(found);
@@ -217,11 +220,19 @@ SdlRenderer::Source SdlRenderer::sourceFor(const Texture& texture) {
         upload.width = w;
         upload.height = h;
     }
-    convertBuffer_.resize(rgba.size());
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, kTextureFormat,
-                      convertBuffer_.data(), w * 4);
-    if (SDL_UpdateTexture(upload.texture, nullptr, convertBuffer_.data(), w * 4) != 0) {
-        reportOnce("cannot upload a texture");
+    void* locked = nullptr;
+    int pitch = 0;
+    if (software_ && SDL_LockTexture(upload.texture, nullptr, &locked, &pitch) == 0) {
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, kTextureFormat, locked,
+                          pitch);
+        SDL_UnlockTexture(upload.texture);
+    } else {
+        convertBuffer_.resize(rgba.size());
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, kTextureFormat,
+                          convertBuffer_.data(), w * 4);
+        if (SDL_UpdateTexture(upload.texture, nullptr, convertBuffer_.data(), w * 4) != 0) {
+            reportOnce("cannot upload a texture");
+        }
     }
     upload.opaque = true;
     for (size_t i = 3; i < rgba.size() && upload.opaque; i += 4) upload.opaque = rgba[i] == 255;

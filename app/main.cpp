@@ -8,10 +8,12 @@
 #include "app/demo_script.h"
 #include "app/desktop.h"
 #include "app/headless.h"
+#include "app/memory_setup.h"
 #include "app/monkey.h"
 #include "app/options.h"
 
 int main(int argc, char** argv) {
+    app::keepLargeBlocksInHeap();
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const std::optional<app::Options> options = app::parseOptions(args, error);

@@ -5,11 +5,18 @@
 //   game_perf script [--draw] [--size WxH] FILE[:LEVEL]...
 //   game_perf bedtime [--minutes N] FILE[:LEVEL]
 //   game_perf startup [--since EPOCH_NS]
+//   game_perf launch
+//
+// The game's own allocator setting (app/memory_setup.h) is made first, as tovani's main does.
+// "launch" starts "game_perf startup" as a new program and reports from just before the start
+// (the exec) to its first drawn frame.
 //
 // A script starts at the level named by ":LEVEL", else at the level its opening comment
 // starts it with ("--level N"), else at the splash screen. Screenshot lines are skipped.
 // Each figure is one "key=value" line, for scripts/bench.sh to gather.
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -23,6 +30,7 @@
 #include <vector>
 
 #include "app/headless.h"
+#include "app/memory_setup.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/scene.h"
@@ -252,18 +260,36 @@ int startupMode(const std::vector<std::string>& args, int64_t atMain) {
     return 0;
 }
 
+// Starts this program again in startup mode, handing it the time taken just before the exec.
+int launchMode(const char* self) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child < 0) return 1;
+    if (child == 0) {
+        const std::string since = std::to_string(epochNanos());
+        execl(self, self, "startup", "--since", since.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return 1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int64_t atMain = epochNanos();
+    app::keepLargeBlocksInHeap();
     std::vector<std::string> args(argv + 1, argv + argc);
     const std::string mode = args.empty() ? "" : args.front();
     if (!args.empty()) args.erase(args.begin());
     if (mode == "script") return scriptMode(args);
     if (mode == "bedtime") return bedtimeMode(args);
     if (mode == "startup") return startupMode(args, atMain);
+    if (mode == "launch") return launchMode("/proc/self/exe");
     std::cerr << "usage: game_perf script [--draw] [--size WxH] FILE[:LEVEL]...\n"
                  "       game_perf bedtime [--minutes N] FILE[:LEVEL]\n"
-                 "       game_perf startup [--since EPOCH_NS]\n";
+                 "       game_perf startup [--since EPOCH_NS]\n"
+                 "       game_perf launch\n";
     return 2;
 }

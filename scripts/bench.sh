@@ -65,10 +65,10 @@ else
   echo "bedtime none" >"$out/bedtime.txt"
 fi
 
-# 5: launch to the first frame, from just before the program is started.
+# 5: launch to the first frame, from just before the program is started (its exec).
 : >"$out/startup.txt"
 for _ in 1 2 3 4 5 6 7 8 9 10; do
-  "${pin[@]}" "$build/game_perf" startup --since "$(date +%s%N)" >>"$out/startup.txt"
+  "${pin[@]}" "$build/game_perf" launch >>"$out/startup.txt"
 done
 
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)

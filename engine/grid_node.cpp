@@ -75,6 +75,7 @@ void GridNode::visit(Renderer& renderer, const Affine& parentWorld, const DrawSt
     const bool flat =
         std::all_of(offsets_.begin(), offsets_.end(), [](Vec2 v) { return v.x == 0 && v.y == 0; });
     if (flat || !isVisible()) {
+        kept_.reset();
         Node::visit(renderer, parentWorld, parentState);
         return;
     }
@@ -83,13 +84,26 @@ void GridNode::visit(Renderer& renderer, const Affine& parentWorld, const DrawSt
     const Rect area = world.applyToRect({0, 0, size.width, size.height});
     if (area.size.width <= 0 || area.size.height <= 0) return;
 
-    renderer.beginOffscreen(area.origin, area.size);
-    Node::visit(renderer, parentWorld, parentState);
-    const TexturePtr image = renderer.endOffscreen();
+    const TexturePtr image = imageOfChildren(renderer, parentWorld, parentState, area);
     if (!image) return;
-
     renderer.drawWarpedImage(image.get(), world, size, cellsX_, cellsY_, offsets_,
                              Color4B{255, 255, 255, 255}, BlendMode::Alpha);
+}
+
+TexturePtr GridNode::imageOfChildren(Renderer& renderer, const Affine& parentWorld,
+                                     const DrawState& parentState, const Rect& area) {
+    // A still backdrop under rippling waves draws the same every frame: its image is kept.
+    drawing_.clear();
+    Node::visit(drawing_, parentWorld, parentState);
+    if (kept_ && !drawing_.sameAs(drawnBefore_)) kept_.reset();
+    if (kept_ && !renderer.stillHolds(kept_.get(), area.origin, area.size)) kept_.reset();
+    if (!kept_) {
+        renderer.beginOffscreen(area.origin, area.size);
+        drawing_.replay(renderer);
+        kept_ = renderer.endOffscreen();
+    }
+    std::swap(drawing_, drawnBefore_);
+    return kept_;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "engine/action.h"
 #include "engine/node.h"
+#include "engine/render/draw_recording.h"
 
 namespace engine {
 
@@ -40,12 +41,19 @@ class GridNode : public Node {
 
   private:
     void layOutOffsets() const;
+    // The children's image for this frame: the one kept from the last frame when they draw
+    // exactly what they drew then and the renderer still holds it, else drawn afresh.
+    TexturePtr imageOfChildren(Renderer& renderer, const Affine& parentWorld,
+                               const DrawState& parentState, const Rect& area);
 
     int cellsX_ = 0, cellsY_ = 0;
     mutable std::vector<Vec2> offsets_;
     // Set by setSeparableOffsets until the mesh is laid out from them.
     mutable bool separable_ = false;
     std::vector<float> columnRise_, rowSway_;
+    // What the children drew into the kept image, and what they draw now.
+    DrawRecording drawnBefore_, drawing_;
+    TexturePtr kept_;
 };
 
 // The waves effect: over `duration` seconds, `waves` waves of `amplitude` points across a grid

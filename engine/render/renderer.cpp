@@ -27,6 +27,10 @@ void drawTexturedQuad(Renderer& renderer, const Texture* texture, const Affine& 
     renderer.drawTriangles(texture, quad, 4, kIndices, 6, blend);
 }
 
+bool Renderer::stillHolds(const Texture*, Vec2, Size) const {
+    return false;
+}
+
 void Renderer::drawWarpedImage(const Texture* image, const Affine& world, Size size, int cellsX,
                                int cellsY, const std::vector<Vec2>& vertexOffsets, Color4B color,
                                BlendMode blend) {

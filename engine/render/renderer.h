@@ -36,6 +36,10 @@ class Renderer {
     // world points, until endOffscreen, which hands the image back as a texture.
     virtual void beginOffscreen(Vec2 origin, Size size) = 0;
     virtual TexturePtr endOffscreen() = 0;
+    // Whether `image`, handed out by endOffscreen for the area (origin, size), still holds what
+    // was drawn into it, at the size an image of that area would have now: a caller that would
+    // draw the same again may use it instead. The default keeps nothing.
+    virtual bool stillHolds(const Texture* image, Vec2 origin, Size size) const;
 
     // Draws `image`, a picture of the world box of the local rectangle (0, 0, size) under
     // `world` (an off-screen image taken of it), through a mesh of cellsX by cellsY cells whose

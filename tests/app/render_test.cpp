@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/director.h"
+#include "engine/grid_node.h"
 #include "engine/render/sdl/sdl_capture_renderer.h"
 #include "engine/render/sdl/software_frame.h"
 #include "engine/scene.h"
@@ -581,6 +583,109 @@ TEST_F(WarpTest, WarpsTheCopiesCannotDrawGoThroughTheMesh) {
         const std::vector<Vec2> offsets = waveOffsets(c.amplitude);
         EXPECT_TRUE(warped(*picture, offsets, false, c.world) ==
                     warped(*picture, offsets, true, c.world));
+    }
+}
+
+// What a grid's children look like at one step of the test below.
+struct GridChildren {
+    Vec2 aAt{400, 300};
+    Color3B aTint{255, 255, 255};
+    uint8_t bOpacity = 255;
+    bool bVisible = true;
+    bool withC = false;
+};
+
+// A rippling grid over two sprites (and a third when asked), the ripples held still.
+GridNode* gridOver(const GridChildren& c, const TexturePtr& a, const TexturePtr& b) {
+    GridNode* grid = GridNode::create();
+    grid->setGridSize(kWarpCells, kWarpCells);
+    std::vector<float> rise, sway;
+    for (int i = 0; i <= kWarpCells; ++i)
+        rise.push_back(4 * std::sin(0.7f * static_cast<float>(i)));
+    for (int j = 0; j <= kWarpCells; ++j)
+        sway.push_back(3 * std::cos(0.5f * static_cast<float>(j)));
+    grid->setSeparableOffsets(rise, sway);
+    // At their own sizes: a picture stretched afresh and one kept stretched may differ by a
+    // shade at an edge, which is not what this is about.
+    Sprite* spriteA = Sprite::createWithTexture(a);
+    spriteA->setPosition(c.aAt);
+    spriteA->setColor(c.aTint);
+    grid->addChild(spriteA);
+    Sprite* spriteB = Sprite::createWithTexture(b);
+    spriteB->setPosition(700, 320);
+    spriteB->setOpacity(c.bOpacity);
+    spriteB->setVisible(c.bVisible);
+    grid->addChild(spriteB);
+    if (c.withC) grid->addChild(Sprite::createWithTexture(solid(kBlue)));
+    return grid;
+}
+
+TEST_F(RenderTest, AGridKeepsItsChildrensImageOnlyWhileTheyDrawTheSame) {
+    // One grid lives through every step, changed as it goes; at each step a new grid built the
+    // way the first one now is must look exactly like it.
+    drawAt(1136, 640);
+    const TexturePtr a = pattern(64, 48, false);
+    const TexturePtr b = pattern(80, 60, true, 200);
+    GridChildren now;
+    GridNode* lasting = gridOver(now, a, b);
+    scene_->addChild(lasting);
+    auto sprite = [&](int index) { return static_cast<Sprite*>(lasting->getChildren()[index]); };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool drawsAgain;
+    };
+    std::vector<uint8_t> blue;
+    for (int i = 0; i < 64 * 48; ++i) blue.insert(blue.end(), {0, 0, 255, 255});
+    const Step steps[] = {
+        {"first frame", [] {}, true},
+        {"nothing changed", [] {}, false},
+        {"moved",
+         [&] {
+             now.aAt = {430, 310};
+             sprite(0)->setPosition(now.aAt);
+         },
+         true},
+        {"faded",
+         [&] {
+             now.bOpacity = 120;
+             sprite(1)->setOpacity(120);
+         },
+         true},
+        {"new pixels", [&] { a->replacePixels(64, 48, blue); }, true},
+        {"hidden",
+         [&] {
+             now.bVisible = false;
+             sprite(1)->setVisible(false);
+         },
+         true},
+        {"a child added",
+         [&] {
+             now.withC = true;
+             lasting->addChild(Sprite::createWithTexture(solid(kBlue)));
+         },
+         true},
+        {"tinted",
+         [&] {
+             now.aTint = {255, 120, 60};
+             sprite(0)->setColor(now.aTint);
+         },
+         true},
+        {"nothing changed again", [] {}, false},
+    };
+    SdlRenderer& r = frame_->renderer();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const size_t begun = r.offscreenImagesBegun();
+        frame_->drawNode(lasting);
+        EXPECT_EQ(r.offscreenImagesBegun() - begun, step.drawsAgain ? 1u : 0u);
+        const std::vector<uint8_t> kept = frame_->rgba();
+        GridNode* fresh = gridOver(now, a, b);
+        scene_->addChild(fresh);
+        frame_->drawNode(fresh);
+        EXPECT_TRUE(frame_->rgba() == kept);
+        fresh->removeFromParent();
     }
 }
 

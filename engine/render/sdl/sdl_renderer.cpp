@@ -1054,17 +1054,32 @@ size_t SdlRenderer::acquireTarget(int width, int height) {
     return targets_.size() - 1;
 }
 
-void SdlRenderer::beginOffscreen(Vec2 origin, Size size) {
-    if (surfaces_.empty())
-        beginFrame(static_cast<int>(size.width), static_cast<int>(size.height), std::nullopt);
+std::pair<int, int> SdlRenderer::offscreenPixels(Size size) const {
     const Surface& parent = surfaces_.back();
     const float density = parent.design.width > 0 ? parent.pixelWidth / parent.design.width : 1.0f;
     const float densityY =
         parent.design.height > 0 ? parent.pixelHeight / parent.design.height : 1.0f;
-    const int w =
-        std::clamp(static_cast<int>(std::ceil(size.width * density - 1e-3f)), 1, kMaxTargetSide);
-    const int h =
-        std::clamp(static_cast<int>(std::ceil(size.height * densityY - 1e-3f)), 1, kMaxTargetSide);
+    return {
+        std::clamp(static_cast<int>(std::ceil(size.width * density - 1e-3f)), 1, kMaxTargetSide),
+        std::clamp(static_cast<int>(std::ceil(size.height * densityY - 1e-3f)), 1, kMaxTargetSide)};
+}
+
+bool SdlRenderer::stillHolds(const Texture* image, Vec2 origin, Size size) const {
+    if (!image || surfaces_.empty()) return false;
+    const auto [w, h] = offscreenPixels(size);
+    for (const Target& t : targets_) {
+        if (t.imageId != image->id() || t.image.expired()) continue;
+        return t.width == w && t.height == h && t.origin.x == origin.x && t.origin.y == origin.y &&
+               t.design.width == size.width && t.design.height == size.height;
+    }
+    return false;
+}
+
+void SdlRenderer::beginOffscreen(Vec2 origin, Size size) {
+    ++offscreenImagesBegun_;
+    if (surfaces_.empty())
+        beginFrame(static_cast<int>(size.width), static_cast<int>(size.height), std::nullopt);
+    const auto [w, h] = offscreenPixels(size);
 
     Surface s;
     s.origin = origin;
@@ -1106,6 +1121,8 @@ TexturePtr SdlRenderer::endOffscreen() {
     t.content = s.coveredOpaque ? SDL_Rect{0, 0, t.width, t.height}
                                 : overlap(s.drawn, {0, 0, t.width, t.height});
     t.dirty = t.content;
+    t.origin = s.origin;
+    t.design = s.design;
     t.lastUsedFrame = frame_;
     return image;
 }

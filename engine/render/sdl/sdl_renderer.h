@@ -71,6 +71,7 @@ class SdlRenderer : public Renderer {
     void popClipRect() override;
     void beginOffscreen(Vec2 origin, Size size) override;
     TexturePtr endOffscreen() override;
+    bool stillHolds(const Texture* image, Vec2 origin, Size size) const override;
     void drawWarpedImage(const Texture* image, const Affine& world, Size size, int cellsX,
                          int cellsY, const std::vector<Vec2>& vertexOffsets, Color4B color,
                          BlendMode blend) override;
@@ -83,6 +84,8 @@ class SdlRenderer : public Renderer {
     Vec2 toPixel(Vec2 world) const;
     size_t uploadedTextureCount() const { return uploads_.size(); }
     size_t offscreenTargetCount() const { return targets_.size(); }
+    // How many off-screen images have been begun since this renderer was made.
+    size_t offscreenImagesBegun() const { return offscreenImagesBegun_; }
     size_t stretchedCopyBytes() const { return stretched_.bytes(); }
     SDL_Renderer* sdlRenderer() const { return renderer_; }
 
@@ -107,6 +110,9 @@ class SdlRenderer : public Renderer {
         // where it may hold pixels that are not see-through (all of it when it is new).
         SDL_Rect content{};
         SDL_Rect dirty{};
+        // The world area the last image was taken of.
+        Vec2 origin;
+        Size design;
     };
     // What drawTriangles draws with.
     struct Source {
@@ -159,6 +165,8 @@ class SdlRenderer : public Renderer {
                           int cellsY, const std::vector<Vec2>& vertexOffsets, Color4B color,
                           BlendMode blend);
     size_t acquireTarget(int width, int height);
+    // The pixel size of an off-screen image of `size` design points on the current surface.
+    std::pair<int, int> offscreenPixels(Size size) const;
     // Makes the target see-through again where it may not be.
     void clearTarget(Target& target);
     // Off screen, widens the current surface's drawn box by `box` (pixels).
@@ -188,6 +196,7 @@ class SdlRenderer : public Renderer {
     std::vector<SDL_Point> cellShifts_;  // a warp's per-cell shifts in pixels, reused
     bool software_ = false;
     uint64_t frame_ = 0;
+    size_t offscreenImagesBegun_ = 0;
     std::unordered_map<std::string, bool> reported_;
 };
 

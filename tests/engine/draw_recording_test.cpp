@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,84 +22,52 @@ void drawQuad(Renderer& r, const Texture* t, Vec2 at, Color4B color = {},
                      false, blend);
 }
 
+// Two pictures, the second faded and clipped; each field changes one thing a pixel depends on.
+struct Scene {
+    bool swapFirst = false;
+    Vec2 firstAt{5, 5};
+    BlendMode firstBlend = BlendMode::Alpha;
+    uint8_t secondAlpha = 128;
+    float clipHeight = 50;
+    bool clipped = true;
+};
+
+void draw(Renderer& r, const Scene& s, const Texture* a, const Texture* b) {
+    drawQuad(r, s.swapFirst ? b : a, s.firstAt, {}, s.firstBlend);
+    if (s.clipped) r.pushClipRect({0, 0, 50, s.clipHeight});
+    drawQuad(r, b, {20, 5}, {255, 255, 255, s.secondAlpha});
+    if (s.clipped) r.popClipRect();
+}
+
 TEST(DrawRecording, TwoRecordingsAreTheSameOnlyWhenTheyWouldDrawTheSame) {
     const TexturePtr a = picture(), b = picture();
-    auto scene = [&](Renderer& r) {
-        drawQuad(r, a.get(), {5, 5});
-        r.pushClipRect({0, 0, 50, 50});
-        drawQuad(r, b.get(), {20, 5}, {255, 255, 255, 128});
-        r.popClipRect();
-    };
     DrawRecording before;
-    scene(before);
+    draw(before, {}, a.get(), b.get());
     struct Change {
         const char* what;
-        std::function<void(Renderer&)> draw;
+        Scene scene;
         bool same;
     };
     const Change changes[] = {
-        {"the same again", scene, true},
-        {"moved",
-         [&](Renderer& r) {
-             drawQuad(r, a.get(), {6, 5});
-             r.pushClipRect({0, 0, 50, 50});
-             drawQuad(r, b.get(), {20, 5}, {255, 255, 255, 128});
-             r.popClipRect();
-         },
-         false},
-        {"another picture",
-         [&](Renderer& r) {
-             drawQuad(r, b.get(), {5, 5});
-             r.pushClipRect({0, 0, 50, 50});
-             drawQuad(r, b.get(), {20, 5}, {255, 255, 255, 128});
-             r.popClipRect();
-         },
-         false},
-        {"faded",
-         [&](Renderer& r) {
-             drawQuad(r, a.get(), {5, 5});
-             r.pushClipRect({0, 0, 50, 50});
-             drawQuad(r, b.get(), {20, 5}, {255, 255, 255, 127});
-             r.popClipRect();
-         },
-         false},
-        {"added",
-         [&](Renderer& r) {
-             drawQuad(r, a.get(), {5, 5}, {}, BlendMode::Additive);
-             r.pushClipRect({0, 0, 50, 50});
-             drawQuad(r, b.get(), {20, 5}, {255, 255, 255, 128});
-             r.popClipRect();
-         },
-         false},
-        {"clipped elsewhere",
-         [&](Renderer& r) {
-             drawQuad(r, a.get(), {5, 5});
-             r.pushClipRect({0, 0, 50, 51});
-             drawQuad(r, b.get(), {20, 5}, {255, 255, 255, 128});
-             r.popClipRect();
-         },
-         false},
-        {"unclipped",
-         [&](Renderer& r) {
-             drawQuad(r, a.get(), {5, 5});
-             drawQuad(r, b.get(), {20, 5}, {255, 255, 255, 128});
-         },
-         false},
+        {"the same again", {}, true},
+        {"moved", {.firstAt = {6, 5}}, false},
+        {"another picture", {.swapFirst = true}, false},
+        {"faded", {.secondAlpha = 127}, false},
+        {"added", {.firstBlend = BlendMode::Additive}, false},
+        {"clipped elsewhere", {.clipHeight = 51}, false},
+        {"unclipped", {.clipped = false}, false},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
         DrawRecording now;
-        c.draw(now);
+        draw(now, c.scene, a.get(), b.get());
         EXPECT_EQ(now.sameAs(before), c.same);
         EXPECT_EQ(before.sameAs(now), c.same);
     }
     // New pixels in the same texture are another drawing.
-    DrawRecording same;
-    scene(same);
     a->replacePixels(2, 2, std::vector<uint8_t>(16, 10));
     DrawRecording repainted;
-    scene(repainted);
-    EXPECT_TRUE(same.sameAs(before));
+    draw(repainted, {}, a.get(), b.get());
     EXPECT_FALSE(repainted.sameAs(before));
 }
 

@@ -689,6 +689,58 @@ TEST_F(RenderTest, AGridKeepsItsChildrensImageOnlyWhileTheyDrawTheSame) {
     }
 }
 
+TEST_F(RenderTest, AStillBackdropUnderItsRipplingCopyLooksAsWhenDrawnWhole) {
+    // The backdrops' arrangement: a picture over the whole frame, the same picture rippling
+    // over it. The still one is copied only where the ripples may leave it showing; a frame with
+    // any draw in between (a sprite at no opacity) copies it whole, and must look the same.
+    const TexturePtr picture = pattern(1400, 860, false);
+    struct Case {
+        Size frame;
+        float phase, amplitude;
+    };
+    const Case cases[] = {{{1136, 640}, 0.3f, 5},  {{1136, 640}, 2.1f, 5},
+                          {{2340, 1080}, 4.4f, 5}, {{2340, 1080}, 1.2f, 8},
+                          {{1500, 1000}, 5.3f, 5}, {{1136, 640}, 3.7f, 12}};
+    for (const auto& [frame, phase, amplitude] : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << frame.width << " at phase " << phase << ", amplitude " << amplitude);
+        std::vector<uint8_t> shots[2];
+        for (const bool between : {false, true}) {
+            Node* root = Node::create<Node>();
+            Sprite* still = Sprite::createWithTexture(picture);
+            still->setPosition(568, 320);
+            root->addChild(still);
+            if (between) {
+                Sprite* nothing = Sprite::createWithTexture(solid(kRed));
+                nothing->setOpacity(0);
+                root->addChild(nothing);
+            }
+            GridNode* grid = GridNode::create();
+            grid->setGridSize(kWarpCells, kWarpCells);
+            std::vector<float> rise, sway;
+            for (int i = 0; i <= kWarpCells; ++i) {
+                rise.push_back(amplitude * std::sin(phase + 37.9f * static_cast<float>(i) * 0.01f));
+            }
+            for (int j = 0; j <= kWarpCells; ++j) {
+                sway.push_back(amplitude * std::sin(phase + 21.3f * static_cast<float>(j) * 0.01f));
+            }
+            grid->setSeparableOffsets(rise, sway);
+            Sprite* rippling = Sprite::createWithTexture(picture);
+            rippling->setPosition(568, 320);
+            grid->addChild(rippling);
+            root->addChild(grid);
+            scene_->addChild(root);
+            drawAt(static_cast<int>(frame.width), static_cast<int>(frame.height));
+            frame_->drawNode(root, kMagenta);
+            shots[between ? 1 : 0] = frame_->rgba();
+            root->removeFromParent();
+        }
+        size_t unlike = 0;
+        for (size_t k = 0; k < shots[0].size(); ++k) unlike += shots[0][k] != shots[1][k];
+        EXPECT_EQ(unlike, 0u);
+    }
+}
+
 TEST_F(RenderTest, ATextureIsUploadedAgainWhenItsPixelsChange) {
     drawAt(1136, 640);
     TexturePtr t = solid(kRed);

@@ -50,6 +50,7 @@ void SdlRenderer::reportOnce(const char* what) {
 }
 
 void SdlRenderer::beginFrame(int pixelWidth, int pixelHeight, std::optional<Color4B> clear) {
+    drawHeldBack();
     ++frame_;
     surfaces_.clear();
     Surface frame;
@@ -66,6 +67,7 @@ void SdlRenderer::beginFrame(int pixelWidth, int pixelHeight, std::optional<Colo
 }
 
 void SdlRenderer::endFrame() {
+    drawHeldBack();
     while (surfaces_.size() > 1) {
         log("renderer: an off-screen image was begun and never ended");
         endOffscreen();
@@ -476,7 +478,7 @@ bool SdlRenderer::drawAsRect(const Source& source, const int* indices, SDL_Blend
         // a margin).
         const bool blended = blend != SDL_BLENDMODE_NONE;
         if (blend == SDL_BLENDMODE_NONE && oneToOne) {
-            copyPlain(source.texture, src, whole);
+            copyOrHoldBack(covers, source.texture, src, whole);
             noteDrawn(whole);
         } else if (SDL_Texture* stretched =
                        oneToOne || flip != 0 ? nullptr : stretchedCopy(source, src, whole)) {
@@ -489,7 +491,7 @@ bool SdlRenderer::drawAsRect(const Source& source, const int* indices, SDL_Blend
             if (all.w <= 0 || all.h <= 0) {
                 // wholly see-through
             } else if (blend == SDL_BLENDMODE_NONE && c.r == 255 && c.g == 255 && c.b == 255) {
-                copyPlain(stretched, all, at);
+                copyOrHoldBack(covers, stretched, all, at);
             } else if (SDL_RenderCopy(renderer_, stretched, &all, &at) != 0) {
                 reportOnce("cannot copy a texture");
             }
@@ -599,6 +601,7 @@ void SdlRenderer::addTiledTriangle(const SDL_Vertex& a, const SDL_Vertex& b, con
 
 void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
                                 const int* indices, int indexCount, BlendMode blend) {
+    drawHeldBack();
     if (surfaces_.empty() || !vertices || vertexCount <= 0) return;
     const Surface& s = surfaces_.back();
     if (!s.clips.empty() && (s.clips.back().w <= 0 || s.clips.back().h <= 0)) return;
@@ -895,6 +898,14 @@ bool SdlRenderer::drawWarpAsCopies(const Texture& image, const Affine& world, Si
     for (const SDL_Point& shift : cellShifts_) {
         reach = std::max({reach, std::abs(shift.x) + grow, std::abs(shift.y) + grow});
     }
+    if (source.opaque && surfaces_.size() == 1 && color.r == 255 && color.g == 255 &&
+        color.b == 255) {
+        // The pieces cover the image's place but for a band at its edges as wide as they move.
+        drawHeldBackAround({originX + reach, originY + reach, source.width - 2 * reach,
+                            source.height - 2 * reach});
+    } else {
+        drawHeldBack();
+    }
     // Rounded up, so that the scratch image keeps its size (and is reused) as the waves move.
     reach = (reach + 7) / 8 * 8;
     const int scratchWidth = source.width + 2 * reach, scratchHeight = source.height + 2 * reach;
@@ -967,6 +978,46 @@ bool SdlRenderer::drawWarpAsCopies(const Texture& image, const Affine& world, Si
     return true;
 }
 
+void SdlRenderer::copyOrHoldBack(bool coversFrame, SDL_Texture* texture, const SDL_Rect& src,
+                                 const SDL_Rect& dst) {
+    drawHeldBack();
+    if (coversFrame && software_ && surfaces_.size() == 1) {
+        heldBack_ = {texture, src, dst};
+        return;
+    }
+    copyPlain(texture, src, dst);
+}
+
+void SdlRenderer::drawHeldBack() {
+    if (!heldBack_.texture) return;
+    const HeldBack held = heldBack_;
+    heldBack_ = {};
+    copyPlain(held.texture, held.src, held.dst);
+}
+
+void SdlRenderer::drawHeldBackAround(const SDL_Rect& covered) {
+    if (!heldBack_.texture) return;
+    if (covered.w <= 0 || covered.h <= 0) return drawHeldBack();
+    const HeldBack held = heldBack_;
+    heldBack_ = {};
+    const int x0 = covered.x, y0 = covered.y, x1 = covered.x + covered.w,
+              y1 = covered.y + covered.h;
+    const int left = held.dst.x, top = held.dst.y, right = held.dst.x + held.dst.w,
+              bottom = held.dst.y + held.dst.h;
+    // Above, below, then left and right of the covered part.
+    const SDL_Rect bands[] = {{left, top, held.dst.w, y0 - top},
+                              {left, y1, held.dst.w, bottom - y1},
+                              {left, y0, x0 - left, y1 - y0},
+                              {x1, y0, right - x1, y1 - y0}};
+    for (const SDL_Rect& band : bands) {
+        const SDL_Rect part = overlap(band, held.dst);
+        if (part.w <= 0 || part.h <= 0) continue;
+        const SDL_Rect from{held.src.x + part.x - held.dst.x, held.src.y + part.y - held.dst.y,
+                            part.w, part.h};
+        copyPlain(held.texture, from, part);
+    }
+}
+
 bool SdlRenderer::drawInto(SDL_Texture* target) {
     const bool ok = SDL_SetRenderTarget(renderer_, target) == 0;
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -1001,6 +1052,7 @@ void SdlRenderer::applyClip() {
 }
 
 void SdlRenderer::pushClipRect(const Rect& worldRect) {
+    drawHeldBack();
     if (surfaces_.empty()) return;
     Surface& s = surfaces_.back();
     const Vec2 a = toPixel({worldRect.minX(), worldRect.maxY()});
@@ -1027,6 +1079,7 @@ void SdlRenderer::pushClipRect(const Rect& worldRect) {
 }
 
 void SdlRenderer::popClipRect() {
+    drawHeldBack();
     if (surfaces_.empty() || surfaces_.back().clips.empty()) {
         log("renderer: popClipRect without a matching push");
         return;
@@ -1076,6 +1129,7 @@ bool SdlRenderer::stillHolds(const Texture* image, Vec2 origin, Size size) const
 }
 
 void SdlRenderer::beginOffscreen(Vec2 origin, Size size) {
+    drawHeldBack();
     ++offscreenImagesBegun_;
     if (surfaces_.empty())
         beginFrame(static_cast<int>(size.width), static_cast<int>(size.height), std::nullopt);

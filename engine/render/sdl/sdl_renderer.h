@@ -164,6 +164,14 @@ class SdlRenderer : public Renderer {
     bool drawWarpAsCopies(const Texture& image, const Affine& world, Size size, int cellsX,
                           int cellsY, const std::vector<Vec2>& vertexOffsets, Color4B color,
                           BlendMode blend);
+    // A copy covering the whole frame without blending is held back until the next draw: when
+    // that is an opaque warp drawn as copies over it (a still backdrop under its rippling copy),
+    // only the bands at the edges that the warp's pieces may leave open are copied.
+    void copyOrHoldBack(bool coversFrame, SDL_Texture* texture, const SDL_Rect& src,
+                        const SDL_Rect& dst);
+    void drawHeldBack();
+    // Draws the held-back copy but for `covered` (pixels the next draw is known to cover).
+    void drawHeldBackAround(const SDL_Rect& covered);
     size_t acquireTarget(int width, int height);
     // The pixel size of an off-screen image of `size` design points on the current surface.
     std::pair<int, int> offscreenPixels(Size size) const;
@@ -194,6 +202,10 @@ class SdlRenderer : public Renderer {
     std::vector<SDL_Vertex> triangleBuffer_;  // the safe triangles handed to SDL, reused
     std::vector<SDL_Vertex> clipBuffer_[2];
     std::vector<SDL_Point> cellShifts_;  // a warp's per-cell shifts in pixels, reused
+    struct HeldBack {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect src{}, dst{};
+    } heldBack_;
     bool software_ = false;
     uint64_t frame_ = 0;
     size_t offscreenImagesBegun_ = 0;

@@ -731,6 +731,9 @@ TEST_F(RenderTest, AStillBackdropUnderItsRipplingCopyLooksAsWhenDrawnWhole) {
             root->addChild(grid);
             scene_->addChild(root);
             drawAt(static_cast<int>(frame.width), static_cast<int>(frame.height));
+            // From the second frame on the grid reuses its image, as a still backdrop's does in
+            // every later frame, and nothing else comes between the two backdrops.
+            frame_->drawNode(root, kMagenta);
             frame_->drawNode(root, kMagenta);
             shots[between ? 1 : 0] = frame_->rgba();
             root->removeFromParent();

@@ -14,7 +14,7 @@ build=build-rel
 out=${BENCH_OUT:-$build/bench-results}
 mkdir -p "$out"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVANI_BENCH=ON >/dev/null
-cmake --build "$build" -j"${BENCH_JOBS:-4}" --target game_bench game_perf engine_bench >/dev/null
+cmake --build "$build" -j"${BENCH_JOBS:-4}" --target game_bench game_perf engine_bench render_bench >/dev/null
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
@@ -49,6 +49,10 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 "${pin[@]}" "$build/engine_bench" --benchmark_filter=BM_TweenedNodes --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true --benchmark_out="$out/engine_bench.json" \
   --benchmark_out_format=json >/dev/null 2>"$out/engine_bench.err"
+# What any drawn frame of the game costs at the least: the rippling backdrop every screen has.
+"${pin[@]}" "$build/render_bench" --benchmark_filter=BM_WaveScreen --benchmark_repetitions=3 \
+  --benchmark_report_aggregates_only=true --benchmark_out="$out/render_bench.json" \
+  --benchmark_out_format=json >/dev/null 2>"$out/render_bench.err"
 
 # 2 and 4: each script in a process of its own (so its peak memory is its own), three times
 # without drawing; once drawing every frame, the slow run and the one that holds every image.

@@ -11,6 +11,8 @@ HEADLESS_TARGET = 2000.0
 DRAWN_TARGET = 60.0
 MEMORY_TARGET_MB = 150.0
 STARTUP_TARGET_MS = 50.0
+WHOLE_GAME_SCRIPT = "whole_game.txt"
+FRAME_AT_DRAWN_TARGET_MS = 1000.0 / (60 * DRAWN_TARGET)
 
 
 def fields(line):
@@ -64,14 +66,16 @@ def main():
             runs.setdefault((f["script"], f["draw"]), []).append(float(f["ratio"]))
         elif kind == "total":
             peaks.append(float(f["peak_rss_mb"]))
-    totals = {}
+    # The targets are the whole game's; a level's own script, a few seconds long for some, is
+    # shown for comparison (its start weighs more in it).
     for (script, draw), ratios in sorted(runs.items()):
         best = max(ratios)
         drawn = draw == "1"
         target = DRAWN_TARGET if drawn else HEADLESS_TARGET
-        totals.setdefault(draw, []).append(best)
         label = f"Headless/{script}" + ("/drawn-1136x640" if drawn else "")
-        row(label, f"{best:.1f}x real time (best of {len(ratios)})", f">= {target:g}x", best >= target)
+        whole = script == WHOLE_GAME_SCRIPT
+        row(label, f"{best:.1f}x real time (best of {len(ratios)})",
+            f">= {target:g}x" if whole else "", best >= target if whole else None)
     if peaks:
         row("Memory/peak RSS over the scripted runs", f"{max(peaks):.1f} MB", f"<= {MEMORY_TARGET_MB:g} MB",
             max(peaks) <= MEMORY_TARGET_MB)
@@ -94,6 +98,14 @@ def main():
             f"median {statistics.median(exec_ms):.1f} ms, worst {max(exec_ms):.1f}"
             f" (in-process {statistics.median(inproc):.1f})", f"< {STARTUP_TARGET_MS:g} ms",
             statistics.median(exec_ms) < STARTUP_TARGET_MS)
+
+    render = out / "render_bench.json"
+    if render.exists():
+        for b in json.loads(render.read_text())["benchmarks"]:
+            if b.get("aggregate_name") == "median":
+                row("Floor/" + b["run_name"].replace("BM_", "") + " (median of 3)",
+                    f"{b['real_time']:.2f} ms a frame (a drawn run at {DRAWN_TARGET:g}x allows "
+                    f"{FRAME_AT_DRAWN_TARGET_MS:.2f})", "", None)
 
     engine = json.loads((out / "engine_bench.json").read_text())["benchmarks"]
     for b in engine:

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/director.h"
@@ -741,6 +742,132 @@ TEST_F(RenderTest, AStillBackdropUnderItsRipplingCopyLooksAsWhenDrawnWhole) {
         size_t unlike = 0;
         for (size_t k = 0; k < shots[0].size(); ++k) unlike += shots[0][k] != shots[1][k];
         EXPECT_EQ(unlike, 0u);
+    }
+}
+
+// A rectangle of one colour without a picture.
+class FlatQuad : public Node {
+  public:
+    explicit FlatQuad(Color4B color) : color_(color) {}
+    void draw(Renderer& renderer, const Affine& world, const DrawState&) override {
+        drawTexturedQuad(renderer, nullptr, world, getContentSize(), {}, color_);
+    }
+
+  private:
+    Color4B color_;
+};
+
+TEST_F(RenderTest, WhatTheFirstDrawsLeaveUncoveredShowsTheClearNeverTheFrameBefore) {
+    // A frame in memory is cleared only once something draws that does not cover it whole with
+    // an opaque copy, and before that draw. After a blue frame, none of these frames (nothing
+    // in them is blue) may keep a trace of it, and each shows what it draws, in the first frame
+    // of a scene and once its pictures are kept stretched.
+    const TexturePtr backdrop = solid(kGreen, 1136, 640);
+    const TexturePtr large = solid(kGreen, 1400, 860);
+    auto atCentre = [](Node* n) {
+        n->setPosition(568, 320);
+        return n;
+    };
+    constexpr Color4B tint{200, 255, 0, 255};
+    const struct {
+        const char* name;
+        std::function<void(Node*)> build;
+        Color4B centre;
+        std::optional<Color4B> corner;  // the top-left pixel
+    } cases[] = {
+        {"nothing", [](Node*) {}, kBlack, kBlack},
+        {"a small sprite",
+         [](Node* r) {
+             r->addChild(block(kRed, {568, 320}, {40, 40}));
+         },
+         kRed, kBlack},
+        {"a flat quad",
+         [&](Node* r) {
+             Node* quad = Node::create<FlatQuad>(kRed);
+             quad->setContentSize({40, 40});
+             quad->setAnchorPoint({0.5f, 0.5f});
+             r->addChild(atCentre(quad));
+         },
+         kRed, kBlack},
+        {"a backdrop at its own size, then a sprite",
+         [&](Node* r) {
+             r->addChild(atCentre(Sprite::createWithTexture(backdrop)));
+             r->addChild(block(kRed, {100, 100}, {40, 40}));
+         },
+         kGreen, kGreen},
+        {"a stretched backdrop",
+         [](Node* r) {
+             r->addChild(block(kGreen, {568, 320}, {1136, 640}));
+         },
+         kGreen, kGreen},
+        {"a tinted stretched backdrop",
+         [&](Node* r) {
+             Sprite* s = block({255, 255, 0, 255}, {568, 320}, {1136, 640});
+             s->setColor({tint.r, tint.g, tint.b});
+             r->addChild(s);
+         },
+         tint, tint},
+        {"a backdrop a little short of the left edge",
+         [](Node* r) {
+             r->addChild(block(kGreen, {568.6f, 320}, {1136, 640}));
+         },
+         kGreen, std::nullopt},
+        {"a see-through cover",
+         [&](Node* r) {
+             r->addChild(atCentre(Sprite::createWithTexture(solid({255, 0, 0, 128}, 1136, 640))));
+         },
+         {128, 0, 0, 255},
+         Color4B{128, 0, 0, 255}},
+        {"a mirrored backdrop",
+         [&](Node* r) {
+             Sprite* s = Sprite::createWithTexture(backdrop);
+             s->setFlippedX(true);
+             r->addChild(atCentre(s));
+         },
+         kGreen, kGreen},
+        {"a turned backdrop",
+         [&](Node* r) {
+             Sprite* s = Sprite::createWithTexture(backdrop);
+             s->setRotation(3);
+             s->setScale(1.2f);
+             r->addChild(atCentre(s));
+         },
+         kGreen, kGreen},
+        {"a backdrop under its rippling copy",
+         [&](Node* r) {
+             r->addChild(atCentre(Sprite::createWithTexture(large)));
+             GridNode* grid = GridNode::create();
+             grid->setGridSize(kWarpCells, kWarpCells);
+             grid->setSeparableOffsets(std::vector<float>(kWarpCells + 1, 4.0f),
+                                       std::vector<float>(kWarpCells + 1, -3.0f));
+             grid->addChild(atCentre(Sprite::createWithTexture(large)));
+             r->addChild(grid);
+         },
+         kGreen, kGreen},
+    };
+    drawAt(1136, 640);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* blue = block(kBlue, {568, 320}, {1200, 700});
+        scene_->addChild(blue);
+        harness_.frame();
+        frame_->drawScene();
+        ASSERT_EQ(frame_->pixel(5, 5).b, 255);
+        blue->removeFromParent();
+        Node* root = Node::create<Node>();
+        c.build(root);
+        scene_->addChild(root);
+        for (int i = 0; i < 3; ++i) {
+            harness_.frame();
+            frame_->drawScene();
+            const std::vector<uint8_t> drawn = frame_->rgba();
+            size_t blueLeft = 0;
+            for (size_t k = 2; k < drawn.size(); k += 4) blueLeft += drawn[k] != 0;
+            EXPECT_EQ(blueLeft, 0u) << "frame " << i;
+            expectColor(frame_->pixelAtDesign({568, 320}), c.centre, 3);
+            if (c.corner) expectColor(frame_->pixel(0, 0), *c.corner, 3);
+        }
+        root->removeFromParent();
     }
 }
 

@@ -59,11 +59,19 @@ void SdlRenderer::beginFrame(int pixelWidth, int pixelHeight, std::optional<Colo
     frame.pixelHeight = pixelHeight;
     surfaces_.push_back(frame);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (clear) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, clear->r, clear->g, clear->b, clear->a);
-        SDL_RenderClear(renderer_);
-    }
+    pendingClear_ = clear;
+    // In memory the clear waits for the first draw: a backdrop copied over the whole frame
+    // makes it needless (a full frame of pixels written for nothing).
+    if (!software_) drawPendingClear();
+}
+
+void SdlRenderer::drawPendingClear() {
+    if (!pendingClear_) return;
+    const Color4B c = *pendingClear_;
+    pendingClear_.reset();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
 }
 
 void SdlRenderer::endFrame() {
@@ -427,6 +435,8 @@ bool SdlRenderer::drawAsRect(const Source& source, const int* indices, SDL_Blend
     const bool covers = x0 <= 0 && y0 <= 0 && x1 >= static_cast<float>(s.pixelWidth) &&
                         y1 >= static_cast<float>(s.pixelHeight) && s.clips.empty();
     const SDL_Color c = v[0].color;
+    // Only an opaque copy over the whole frame may be held back in place of the clear.
+    if (!covers || blend != SDL_BLENDMODE_NONE || !source.texture) drawPendingClear();
     if (!source.texture) {
         const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         SDL_SetRenderDrawBlendMode(renderer_, blend);
@@ -492,8 +502,11 @@ bool SdlRenderer::drawAsRect(const Source& source, const int* indices, SDL_Blend
                 // wholly see-through
             } else if (blend == SDL_BLENDMODE_NONE && c.r == 255 && c.g == 255 && c.b == 255) {
                 copyOrHoldBack(covers, stretched, all, at);
-            } else if (SDL_RenderCopy(renderer_, stretched, &all, &at) != 0) {
-                reportOnce("cannot copy a texture");
+            } else {
+                drawPendingClear();
+                if (SDL_RenderCopy(renderer_, stretched, &all, &at) != 0) {
+                    reportOnce("cannot copy a texture");
+                }
             }
             noteDrawn(at);
         } else if (oneToOne) {
@@ -505,6 +518,7 @@ bool SdlRenderer::drawAsRect(const Source& source, const int* indices, SDL_Blend
             }
             noteDrawn(at);
         } else {
+            drawPendingClear();
             if (SDL_RenderCopyExF(renderer_, source.texture, &src, &dst, 0, nullptr,
                                   static_cast<SDL_RendererFlip>(flip)) != 0) {
                 reportOnce("cannot copy a texture");
@@ -601,7 +615,9 @@ void SdlRenderer::addTiledTriangle(const SDL_Vertex& a, const SDL_Vertex& b, con
 
 void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
                                 const int* indices, int indexCount, BlendMode blend) {
-    drawHeldBack();
+    // A copy held back means no clear is pending; a pending clear may yet be made needless by
+    // this draw (drawAsRect), so only a draw that writes pixels draws it.
+    if (heldBack_.texture) drawHeldBack();
     if (surfaces_.empty() || !vertices || vertexCount <= 0) return;
     const Surface& s = surfaces_.back();
     if (!s.clips.empty() && (s.clips.back().w <= 0 || s.clips.back().h <= 0)) return;
@@ -636,6 +652,7 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
     if (vertexCount == 4 && indices && indexCount == 6 && drawAsRect(source, indices, mode)) {
         return;
     }
+    drawPendingClear();
     if (surfaces_.size() > 1) {
         float x0 = vertexBuffer_[0].position.x, x1 = x0;
         float y0 = vertexBuffer_[0].position.y, y1 = y0;
@@ -980,8 +997,11 @@ bool SdlRenderer::drawWarpAsCopies(const Texture& image, const Affine& world, Si
 
 void SdlRenderer::copyOrHoldBack(bool coversFrame, SDL_Texture* texture, const SDL_Rect& src,
                                  const SDL_Rect& dst) {
+    const bool holdBack = coversFrame && software_ && surfaces_.size() == 1;
+    // Every pixel of the frame is about to be copied over.
+    if (holdBack) pendingClear_.reset();
     drawHeldBack();
-    if (coversFrame && software_ && surfaces_.size() == 1) {
+    if (holdBack) {
         heldBack_ = {texture, src, dst};
         return;
     }
@@ -989,6 +1009,7 @@ void SdlRenderer::copyOrHoldBack(bool coversFrame, SDL_Texture* texture, const S
 }
 
 void SdlRenderer::drawHeldBack() {
+    drawPendingClear();
     if (!heldBack_.texture) return;
     const HeldBack held = heldBack_;
     heldBack_ = {};
@@ -996,6 +1017,7 @@ void SdlRenderer::drawHeldBack() {
 }
 
 void SdlRenderer::drawHeldBackAround(const SDL_Rect& covered) {
+    drawPendingClear();
     if (!heldBack_.texture) return;
     if (covered.w <= 0 || covered.h <= 0) return drawHeldBack();
     const HeldBack held = heldBack_;

@@ -170,6 +170,8 @@ class SdlRenderer : public Renderer {
     void copyOrHoldBack(bool coversFrame, SDL_Texture* texture, const SDL_Rect& src,
                         const SDL_Rect& dst);
     void drawHeldBack();
+    // The clear the frame began with, when no draw has yet made it needless.
+    void drawPendingClear();
     // Draws the held-back copy but for `covered` (pixels the next draw is known to cover).
     void drawHeldBackAround(const SDL_Rect& covered);
     size_t acquireTarget(int width, int height);
@@ -206,6 +208,7 @@ class SdlRenderer : public Renderer {
         SDL_Texture* texture = nullptr;
         SDL_Rect src{}, dst{};
     } heldBack_;
+    std::optional<Color4B> pendingClear_;
     bool software_ = false;
     uint64_t frame_ = 0;
     size_t offscreenImagesBegun_ = 0;

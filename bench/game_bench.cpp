@@ -43,6 +43,8 @@ constexpr double kCelebrationFillSeconds = 1.0;
 // Frames measured per case: about three seconds of play, long enough for every looping
 // animation of a screen to come round.
 constexpr int kMeasuredFrames = 180;
+// The frames a screen pays for its start with: its pictures uploaded, then kept stretched.
+constexpr size_t kStartFrames = 2;
 constexpr int kSwitchesMeasured = 10;
 
 double msSince(Clock::time_point start) {
@@ -109,7 +111,8 @@ app::HeadlessSettings settingsFor(const game::ScreenEntry& entry, FrameSize size
 }
 
 // One iteration is one frame: the director's update, then the drawing. The median and the
-// worst frame are reported as counters, with the update's and the drawing's shares.
+// worst frame (and the worst after the screen's first frames) are reported as counters, with
+// the update's and the drawing's shares.
 void screenFrame(benchmark::State& state, const game::ScreenEntry& entry, FrameSize size) {
     QuietEvents events;
     app::HeadlessDriver driver(settingsFor(entry, size), events.stream);
@@ -147,6 +150,12 @@ void screenFrame(benchmark::State& state, const game::ScreenEntry& entry, FrameS
     state.counters["median_ms"] = median(frames);
     state.counters["worst_ms"] =
         frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end());
+    // The first frame uploads the screen's pictures to the renderer and the second keeps the
+    // stretched ones stretched (both once a screen); the rest is play.
+    state.counters["worst_play_ms"] =
+        frames.size() <= kStartFrames
+            ? 0.0
+            : *std::max_element(frames.begin() + kStartFrames, frames.end());
     state.counters["update_ms"] = median(updates);
     state.counters["draw_ms"] = median(draws);
     state.counters["still_there"] = screenIsRunning(entry.className) ? 1 : 0;

@@ -36,6 +36,8 @@ def main():
         print(line)
     print()
     row("figure", "measured", "target", None)
+    print("(a screen's worst frame / its worst after the first two, which upload its pictures and"
+          " keep the stretched ones)")
     print("-" * 96)
 
     bench = json.loads((out / "game_bench.json").read_text())["benchmarks"]
@@ -47,7 +49,8 @@ def main():
         if name.startswith("ScreenFrame/"):
             size = name.split("/")[-1]
             target = FRAME_TARGET_MS.get(size, 0)
-            measured = (f"median {b['median_ms']:.2f} ms, worst {b['worst_ms']:.2f}"
+            later = f"/{b['worst_play_ms']:.1f}" if "worst_play_ms" in b else ""
+            measured = (f"median {b['median_ms']:.2f} ms, worst {b['worst_ms']:.1f}{later}"
                         f" (upd {b['update_ms']:.2f}, draw {b['draw_ms']:.2f})")
             row(name, measured, f"<= {target:g} ms", b["median_ms"] <= target)
     for b in bench:

@@ -6,6 +6,7 @@
 
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/render/sdl/frame_blit.h"
 #include "engine/render/sdl/triangle_fill.h"
 
 namespace engine {
@@ -355,6 +356,15 @@ struct Span {
 }  // namespace
 
 void SdlRenderer::copyPlain(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst) {
+    // The copy as SDL would make it from the texture's settings: plain only when they are.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    if (SDL_GetTextureBlendMode(texture, &mode) == 0 && mode == SDL_BLENDMODE_NONE &&
+        SDL_GetTextureColorMod(texture, &r, &g, &b) == 0 && r == 255 && g == 255 && b == 255 &&
+        SDL_GetTextureAlphaMod(texture, &a) == 0 && a == 255 &&
+        blitOnFrame(texture, src, dst, false)) {
+        return;
+    }
     int result = 0;
     if (software_ && src.x % 4 == 0 && dst.x % 4 == 0 && src.w >= 2) {
         const SDL_Rect srcLeft{src.x, src.y, 1, src.h};
@@ -487,6 +497,7 @@ bool SdlRenderer::drawAsRect(const Source& source, const int* indices, SDL_Blend
         // shows is copied (most of a full-screen overlay such as the play room's grass is such
         // a margin).
         const bool blended = blend != SDL_BLENDMODE_NONE;
+        const bool untinted = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
         if (blend == SDL_BLENDMODE_NONE && oneToOne) {
             copyOrHoldBack(covers, source.texture, src, whole);
             noteDrawn(whole);
@@ -504,7 +515,9 @@ bool SdlRenderer::drawAsRect(const Source& source, const int* indices, SDL_Blend
                 copyOrHoldBack(covers, stretched, all, at);
             } else {
                 drawPendingClear();
-                if (SDL_RenderCopy(renderer_, stretched, &all, &at) != 0) {
+                if (!(untinted && blend == SDL_BLENDMODE_BLEND &&
+                      blitOnFrame(stretched, all, at, true)) &&
+                    SDL_RenderCopy(renderer_, stretched, &all, &at) != 0) {
                     reportOnce("cannot copy a texture");
                 }
             }
@@ -513,6 +526,8 @@ bool SdlRenderer::drawAsRect(const Source& source, const int* indices, SDL_Blend
             const SDL_Rect part = overlap(src, source.content);
             const SDL_Rect at{whole.x + part.x - src.x, whole.y + part.y - src.y, part.w, part.h};
             if (part.w > 0 && part.h > 0 &&
+                !(untinted && blend == SDL_BLENDMODE_BLEND &&
+                  blitOnFrame(source.texture, part, at, true)) &&
                 SDL_RenderCopy(renderer_, source.texture, &part, &at) != 0) {
                 reportOnce("cannot copy a texture");
             }
@@ -736,6 +751,20 @@ bool SdlRenderer::fillOnFrame(const Texture* texture, int vertexCount, const int
         }
     }
 
+    const PixelTarget target = frameTarget();
+    if (target.clipW <= 0 || target.clipH <= 0) return true;
+    // Whatever SDL may still hold back to run in a batch lies under these triangles.
+    SDL_RenderFlush(renderer_);
+    const FillBlend blend = mode == SDL_BLENDMODE_NONE  ? FillBlend::Copy
+                            : mode == SDL_BLENDMODE_ADD ? FillBlend::Additive
+                                                        : FillBlend::Alpha;
+    for (int t = 0; t + 2 < count; t += 3) {
+        fillTriangle(target, texels, *corner(t), *corner(t + 1), *corner(t + 2), blend);
+    }
+    return true;
+}
+
+PixelTarget SdlRenderer::frameTarget() const {
     PixelTarget target{static_cast<uint32_t*>(framePixels_->pixels),
                        framePixels_->pitch / 4,
                        0,
@@ -750,19 +779,105 @@ bool SdlRenderer::fillOnFrame(const Texture* texture, int vertexCount, const int
         const int y1 = std::min(target.clipH, clip.y + clip.h);
         target.clipX = x0;
         target.clipY = y0;
-        target.clipW = x1 - x0;
-        target.clipH = y1 - y0;
-        if (target.clipW <= 0 || target.clipH <= 0) return true;
+        target.clipW = std::max(0, x1 - x0);
+        target.clipH = std::max(0, y1 - y0);
     }
-    // Whatever SDL may still hold back to run in a batch lies under these triangles.
+    return target;
+}
+
+bool SdlRenderer::blitOnFrame(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst,
+                              bool blend) {
+    if (!framePixels_ || surfaces_.size() != 1 || !framePixels_->pixels ||
+        framePixels_->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+        SDL_GetRenderTarget(renderer_) != nullptr || src.w != dst.w || src.h != dst.h) {
+        return false;
+    }
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    if (SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 || format != kTextureFormat ||
+        access != SDL_TEXTUREACCESS_STREAMING || src.x < 0 || src.y < 0 || src.x + src.w > w ||
+        src.y + src.h > h) {
+        return false;
+    }
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &texels, &pitch) != 0) return false;
+    // Whatever SDL may still hold back to run in a batch lies under this copy.
     SDL_RenderFlush(renderer_);
-    const FillBlend blend = mode == SDL_BLENDMODE_NONE  ? FillBlend::Copy
-                            : mode == SDL_BLENDMODE_ADD ? FillBlend::Additive
-                                                        : FillBlend::Alpha;
-    for (int t = 0; t + 2 < count; t += 3) {
-        fillTriangle(target, texels, *corner(t), *corner(t + 1), *corner(t + 2), blend);
-    }
+    blitPixels(frameTarget(), {static_cast<const uint32_t*>(texels), pitch / 4}, src,
+               {dst.x, dst.y}, blend);
+    SDL_UnlockTexture(texture);
     return true;
+}
+
+namespace {
+
+// A texture's texels as a surface of their own (the texture locked meanwhile); null when SDL
+// cannot lock it.
+struct LockedSurface {
+    LockedSurface(SDL_Texture* texture, int w, int h) : texture_(texture) {
+        void* texels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture, nullptr, &texels, &pitch) != 0) return;
+        locked_ = true;
+        surface = SDL_CreateRGBSurfaceWithFormatFrom(texels, w, h, 32, pitch, kTextureFormat);
+    }
+    ~LockedSurface() {
+        if (surface) SDL_FreeSurface(surface);
+        if (locked_) SDL_UnlockTexture(texture_);
+    }
+    LockedSurface(const LockedSurface&) = delete;
+    LockedSurface& operator=(const LockedSurface&) = delete;
+
+    SDL_Surface* surface = nullptr;
+
+  private:
+    SDL_Texture* texture_;
+    bool locked_ = false;
+};
+
+}  // namespace
+
+SDL_Texture* SdlRenderer::stretchInMemory(SDL_Texture* picture, const SDL_Rect& src, int w, int h) {
+    int pictureW = 0, pictureH = 0;
+    if (SDL_QueryTexture(picture, nullptr, nullptr, &pictureW, &pictureH) != 0) return nullptr;
+    SDL_Texture* made =
+        SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!made) return nullptr;
+    bool drawn = false;
+    {
+        const LockedSurface from(picture, pictureW, pictureH);
+        const LockedSurface into(made, w, h);
+        SDL_Rect part = src;
+        drawn = from.surface && into.surface &&
+                SDL_SoftStretchLinear(from.surface, &part, into.surface, nullptr) == 0;
+    }
+    if (!drawn) {
+        SDL_DestroyTexture(made);
+        return nullptr;
+    }
+    return made;
+}
+
+SDL_Texture* SdlRenderer::stretchThroughTarget(SDL_Texture* picture, const SDL_Rect& src, int w,
+                                               int h) {
+    SDL_Texture* made =
+        SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!made) return nullptr;
+    SDL_Texture* current = SDL_GetRenderTarget(renderer_);
+    bool drawn = drawInto(made);
+    if (drawn) {
+        SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(picture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(picture, 255);
+        drawn = SDL_RenderCopy(renderer_, picture, &src, nullptr) == 0;
+    }
+    returnTo(current);
+    if (!drawn) {
+        SDL_DestroyTexture(made);
+        return nullptr;
+    }
+    return made;
 }
 
 SDL_Texture* SdlRenderer::stretchedCopy(const Source& source, const SDL_Rect& src,
@@ -784,24 +899,9 @@ SDL_Texture* SdlRenderer::stretchedCopy(const Source& source, const SDL_Rect& sr
     if (!stretched_.makeRoom(static_cast<size_t>(dst.w) * dst.h * 4, budget, frame_)) {
         return nullptr;
     }
-    SDL_Texture* made =
-        SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, dst.w, dst.h);
+    SDL_Texture* made = stretchInMemory(source.texture, src, dst.w, dst.h);
+    if (!made) made = stretchThroughTarget(source.texture, src, dst.w, dst.h);
     if (!made) return nullptr;
-    // Stretched without blending or tint, as SDL stretches into its own scratch image; both
-    // are applied when the copy is drawn.
-    SDL_Texture* current = SDL_GetRenderTarget(renderer_);
-    bool drawn = drawInto(made);
-    if (drawn) {
-        SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(source.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(source.texture, 255);
-        drawn = SDL_RenderCopy(renderer_, source.texture, &src, nullptr) == 0;
-    }
-    returnTo(current);
-    if (!drawn) {
-        SDL_DestroyTexture(made);
-        return nullptr;
-    }
     stretched_.keep(key, made, frame_);
     return made;
 }

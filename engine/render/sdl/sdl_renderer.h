@@ -13,6 +13,7 @@
 
 #include "engine/render/renderer.h"
 #include "engine/render/sdl/stretched_copies.h"
+#include "engine/render/sdl/triangle_fill.h"
 
 namespace engine {
 
@@ -151,11 +152,24 @@ class SdlRenderer : public Renderer {
     // The picture's texels `src` stretched over `dst`'s size, kept from earlier frames or made
     // now; null when the copy is drawn straight (see StretchedCopies).
     SDL_Texture* stretchedCopy(const Source& source, const SDL_Rect& src, const SDL_Rect& dst);
+    // The picture's texels `src` stretched to w by h without blending or tint, as SDL stretches
+    // into its own scratch image (tint and blending come when the copy is drawn): in memory,
+    // into a texture whose texels can be read again, or else through a render target. Null when
+    // SDL cannot make it.
+    SDL_Texture* stretchInMemory(SDL_Texture* picture, const SDL_Rect& src, int w, int h);
+    SDL_Texture* stretchThroughTarget(SDL_Texture* picture, const SDL_Rect& src, int w, int h);
     // Fills the draw's triangles straight into the frame's pixels. False (nothing drawn) when
     // the frame is not in memory, an off-screen image is being drawn, or SDL holds the
     // texture's only pixels.
     bool fillOnFrame(const Texture* texture, int vertexCount, const int* indices, int indexCount,
                      SDL_BlendMode mode);
+    // The frame's pixels as a fill or copy target, cut to the current clip.
+    PixelTarget frameTarget() const;
+    // Copies, or blends over untinted, `texture`'s texels `src` one to one at `dst` straight
+    // into the frame's pixels, as SDL's blitter would: several times faster, as most of a
+    // picture is wholly see-through or wholly opaque. False (nothing drawn) unless the frame is
+    // in memory and being drawn, and the texture is a picture whose texels can be read.
+    bool blitOnFrame(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, bool blend);
     // Software renderer only: appends to triangleBuffer_ what SDL draws right.
     void addTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
     void addTiledTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float tile,

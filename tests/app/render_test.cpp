@@ -690,6 +690,37 @@ TEST_F(RenderTest, AGridKeepsItsChildrensImageOnlyWhileTheyDrawTheSame) {
     }
 }
 
+TEST_F(RenderTest, AKeptRipplingImageLooksInLaterFramesAsInTheFrameThatMadeIt) {
+    // From its second frame on, a kept image is copied from texels read back once; a new image
+    // (another picture in the grid) must show at once, and keep showing, in place of the old.
+    GridNode* grid = GridNode::create();
+    grid->setGridSize(kWarpCells, kWarpCells);
+    std::vector<float> rise, sway;
+    for (int i = 0; i <= kWarpCells; ++i) rise.push_back(4 * std::sin(0.7f + 0.31f * i));
+    for (int j = 0; j <= kWarpCells; ++j) sway.push_back(4 * std::sin(1.9f + 0.23f * j));
+    grid->setSeparableOffsets(rise, sway);
+    Sprite* picture = Sprite::createWithTexture(pattern(1400, 860, false));
+    picture->setPosition(568, 320);
+    grid->addChild(picture);
+    scene_->addChild(grid);
+    for (const Size frame : {Size{1136, 640}, Size{2340, 1080}}) {
+        SCOPED_TRACE(frame.width);
+        picture->setTexture(pattern(1400, 860, false));
+        harness_.frame();
+        drawAt(static_cast<int>(frame.width), static_cast<int>(frame.height));
+        const std::vector<uint8_t> made = frame_->rgba();
+        for (int i = 0; i < 2; ++i) frame_->drawScene();
+        EXPECT_TRUE(frame_->rgba() == made);
+
+        picture->setTexture(pattern(1400, 860, true));
+        frame_->drawScene();
+        const std::vector<uint8_t> remade = frame_->rgba();
+        EXPECT_FALSE(remade == made);
+        for (int i = 0; i < 2; ++i) frame_->drawScene();
+        EXPECT_TRUE(frame_->rgba() == remade);
+    }
+}
+
 TEST_F(RenderTest, AStillBackdropUnderItsRipplingCopyLooksAsWhenDrawnWhole) {
     // The backdrops' arrangement: a picture over the whole frame, the same picture rippling
     // over it. The still one is copied only where the ripples may leave it showing; a frame with

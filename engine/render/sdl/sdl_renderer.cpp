@@ -40,7 +40,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [id, upload] : uploads_) SDL_DestroyTexture(upload.texture);
-    for (Target& t : targets_) SDL_DestroyTexture(t.texture);
+    for (Target& t : targets_) {
+        SDL_DestroyTexture(t.texture);
+        if (t.readable) SDL_DestroyTexture(t.readable);
+    }
 }
 
 void SdlRenderer::reportOnce(const char* what) {
@@ -103,6 +106,7 @@ void SdlRenderer::dropIdle() {
     std::erase_if(targets_, [this](Target& t) {
         if (!t.image.expired() || frame_ - t.lastUsedFrame <= kIdleTargetFrames) return false;
         SDL_DestroyTexture(t.texture);
+        if (t.readable) SDL_DestroyTexture(t.readable);
         return true;
     });
 }
@@ -192,11 +196,13 @@ SDL_Rect outerPixels(float x0, float y0, float x1, float y1) {
 }  // namespace
 
 SdlRenderer::Source SdlRenderer::sourceFor(const Texture& texture) {
-    for (Target& t : targets_) {
+    for (size_t i = 0; i < targets_.size(); ++i) {
+        Target& t = targets_[i];
         if (t.imageId == texture.id() && !t.image.expired()) {
             t.lastUsedFrame = frame_;
             Source made{t.texture, t.width, t.height, t.opacity == Target::Opacity::Opaque};
             made.content = t.content;
+            made.target = i;
             return made;
         }
     }
@@ -1054,9 +1060,16 @@ bool SdlRenderer::drawWarpAsCopies(const Texture& image, const Affine& world, Si
         originX = originY = reach;
     }
 
-    SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(source.texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(source.texture, 255);
+    // A backdrop kept from an earlier frame is copied from texels that can be read, straight
+    // into the frame's.
+    SDL_Texture* from = source.texture;
+    if (source.opaque && source.target != kNoTarget && framePixels_ &&
+        targets_[source.target].madeFrame < frame_) {
+        if (SDL_Texture* readable = readableCopy(targets_[source.target])) from = readable;
+    }
+    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(from, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(from, 255);
     for (int j = 0; j < cellsY; ++j) {
         const int top = std::max(rowEdge(j + 1) - grow, 0);
         const int bottom = std::min(rowEdge(j) + grow, source.height);
@@ -1074,7 +1087,7 @@ bool SdlRenderer::drawWarpAsCopies(const Texture& image, const Affine& world, Si
             const SDL_Rect src{left, top, right - left, bottom - top};
             if (!SDL_HasIntersection(&src, &shown)) continue;
             const SDL_Rect dst{originX + left + shift.x, originY + top + shift.y, src.w, src.h};
-            copyPlain(source.texture, src, dst);
+            copyPlain(from, src, dst);
         }
     }
     if (!source.opaque) {
@@ -1300,7 +1313,28 @@ TexturePtr SdlRenderer::endOffscreen() {
     t.origin = s.origin;
     t.design = s.design;
     t.lastUsedFrame = frame_;
+    t.madeFrame = frame_;
     return image;
+}
+
+SDL_Texture* SdlRenderer::readableCopy(Target& t) {
+    if (t.readable && t.readableOf == t.imageId) return t.readable;
+    if (!t.readable) {
+        t.readable = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING,
+                                       t.width, t.height);
+        if (!t.readable) return nullptr;
+    }
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t.readable, nullptr, &texels, &pitch) != 0) return nullptr;
+    SDL_Texture* current = SDL_GetRenderTarget(renderer_);
+    const bool read = drawInto(t.texture) &&
+                      SDL_RenderReadPixels(renderer_, nullptr, kTextureFormat, texels, pitch) == 0;
+    SDL_UnlockTexture(t.readable);
+    returnTo(current);
+    if (!read) return nullptr;
+    t.readableOf = t.imageId;
+    return t.readable;
 }
 
 void SdlRenderer::clearTarget(Target& target) {

@@ -114,6 +114,11 @@ class SdlRenderer : public Renderer {
         // The world area the last image was taken of.
         Vec2 origin;
         Size design;
+        uint64_t madeFrame = 0;
+        // The last image again in a texture whose texels can be read, for an image drawn in
+        // later frames than the one that made it (a kept backdrop under its ripples).
+        SDL_Texture* readable = nullptr;
+        uint64_t readableOf = 0;  // the image id it holds
     };
     // What drawTriangles draws with.
     struct Source {
@@ -123,7 +128,12 @@ class SdlRenderer : public Renderer {
         uint64_t image = 0, version = 0;  // a picture's, not an off-screen image's
         // Texels outside it are wholly see-through: blending them changes nothing.
         SDL_Rect content{};
+        size_t target = kNoTarget;  // index into targets_ for an off-screen image
     };
+    static constexpr size_t kNoTarget = ~size_t{0};
+    // The target's last image in a texture whose texels can be read; null when SDL cannot
+    // make it.
+    SDL_Texture* readableCopy(Target& target);
     // One drawing surface: the frame, or an off-screen image being drawn.
     struct Surface {
         Vec2 origin;

@@ -40,10 +40,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [id, upload] : uploads_) SDL_DestroyTexture(upload.texture);
-    for (Target& t : targets_) {
-        SDL_DestroyTexture(t.texture);
-        if (t.readable) SDL_DestroyTexture(t.readable);
-    }
+    for (Target& t : targets_) SDL_DestroyTexture(t.texture);
+    for (Readable& r : readables_) SDL_DestroyTexture(r.texture);
 }
 
 void SdlRenderer::reportOnce(const char* what) {
@@ -106,7 +104,11 @@ void SdlRenderer::dropIdle() {
     std::erase_if(targets_, [this](Target& t) {
         if (!t.image.expired() || frame_ - t.lastUsedFrame <= kIdleTargetFrames) return false;
         SDL_DestroyTexture(t.texture);
-        if (t.readable) SDL_DestroyTexture(t.readable);
+        return true;
+    });
+    std::erase_if(readables_, [this](Readable& r) {
+        if (frame_ - r.lastUsedFrame <= kIdleFramesBeforeDrop) return false;
+        SDL_DestroyTexture(r.texture);
         return true;
     });
 }
@@ -1318,23 +1320,38 @@ TexturePtr SdlRenderer::endOffscreen() {
 }
 
 SDL_Texture* SdlRenderer::readableCopy(Target& t) {
-    if (t.readable && t.readableOf == t.imageId) return t.readable;
-    if (!t.readable) {
-        t.readable = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING,
-                                       t.width, t.height);
-        if (!t.readable) return nullptr;
+    Readable* spare = nullptr;
+    for (Readable& r : readables_) {
+        if (r.width != t.width || r.height != t.height) continue;
+        if (r.imageId == t.imageId) {
+            r.lastUsedFrame = frame_;
+            return r.texture;
+        }
+        if (r.lastUsedFrame < frame_ && (!spare || r.lastUsedFrame < spare->lastUsedFrame)) {
+            spare = &r;
+        }
     }
+    if (!spare) {
+        if (readables_.size() >= kMaxReadables) return nullptr;
+        SDL_Texture* made = SDL_CreateTexture(renderer_, kTextureFormat,
+                                              SDL_TEXTUREACCESS_STREAMING, t.width, t.height);
+        if (!made) return nullptr;
+        readables_.push_back({made, t.width, t.height});
+        spare = &readables_.back();
+    }
+    spare->imageId = 0;
     void* texels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(t.readable, nullptr, &texels, &pitch) != 0) return nullptr;
+    if (SDL_LockTexture(spare->texture, nullptr, &texels, &pitch) != 0) return nullptr;
     SDL_Texture* current = SDL_GetRenderTarget(renderer_);
     const bool read = drawInto(t.texture) &&
                       SDL_RenderReadPixels(renderer_, nullptr, kTextureFormat, texels, pitch) == 0;
-    SDL_UnlockTexture(t.readable);
+    SDL_UnlockTexture(spare->texture);
     returnTo(current);
     if (!read) return nullptr;
-    t.readableOf = t.imageId;
-    return t.readable;
+    spare->imageId = t.imageId;
+    spare->lastUsedFrame = frame_;
+    return spare->texture;
 }
 
 void SdlRenderer::clearTarget(Target& target) {

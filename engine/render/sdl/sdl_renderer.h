@@ -115,11 +115,17 @@ class SdlRenderer : public Renderer {
         Vec2 origin;
         Size design;
         uint64_t madeFrame = 0;
-        // The last image again in a texture whose texels can be read, for an image drawn in
-        // later frames than the one that made it (a kept backdrop under its ripples).
-        SDL_Texture* readable = nullptr;
-        uint64_t readableOf = 0;  // the image id it holds
     };
+    // An off-screen image again in a texture whose texels can be read, for an image drawn in
+    // later frames than the one that made it (a kept backdrop under its ripples). A few are
+    // kept and passed from image to image, so that a screen's change allocates none.
+    struct Readable {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        uint64_t imageId = 0;
+        uint64_t lastUsedFrame = 0;
+    };
+    static constexpr size_t kMaxReadables = 2;
     // What drawTriangles draws with.
     struct Source {
         SDL_Texture* texture = nullptr;
@@ -221,6 +227,7 @@ class SdlRenderer : public Renderer {
     std::optional<Size> fixedDesign_;
     std::unordered_map<uint64_t, Upload> uploads_;
     std::vector<Target> targets_;
+    std::vector<Readable> readables_;
     StretchedCopies stretched_;
     std::vector<Surface> surfaces_;  // front is the frame
     std::vector<uint8_t> convertBuffer_;

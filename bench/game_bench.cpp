@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/headless.h"
+#include "app/memory_setup.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/particle_system.h"
@@ -226,6 +227,10 @@ void registerCases() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The game's own allocator setting, made first as tovani's main makes it: without it the C
+    // library moves its thresholds as large pictures come and go, and a screen's frames depend
+    // on the screens measured before it.
+    app::keepLargeBlocksInHeap();
     registerCases();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

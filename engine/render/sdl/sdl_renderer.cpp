@@ -188,6 +188,26 @@ SDL_Rect showingPart(const SDL_Rect& content, const SDL_Rect& src, const SDL_Rec
     return overlap({x0, y0, x1 - x0, y1 - y0}, {0, 0, dst.w, dst.h});
 }
 
+// A streaming texture's texels, locked for as long as this lives; `texels` is null when SDL
+// cannot lock them.
+class LockedTexels {
+  public:
+    explicit LockedTexels(SDL_Texture* texture) : texture_(texture) {
+        if (SDL_LockTexture(texture, nullptr, &texels, &pitch) != 0) texels = nullptr;
+    }
+    ~LockedTexels() {
+        if (texels) SDL_UnlockTexture(texture_);
+    }
+    LockedTexels(const LockedTexels&) = delete;
+    LockedTexels& operator=(const LockedTexels&) = delete;
+
+    void* texels = nullptr;
+    int pitch = 0;
+
+  private:
+    SDL_Texture* texture_;
+};
+
 // The whole pixels a box reaches into, a pixel more on each side.
 SDL_Rect outerPixels(float x0, float y0, float x1, float y1) {
     auto rounded = [](float v) { return static_cast<int>(std::clamp(v, -1e8f, 1e8f)); };
@@ -239,13 +259,16 @@ SdlRenderer::Source SdlRenderer::sourceFor(const Texture& texture) {
         upload.width = w;
         upload.height = h;
     }
-    void* locked = nullptr;
-    int pitch = 0;
-    if (software_ && SDL_LockTexture(upload.texture, nullptr, &locked, &pitch) == 0) {
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, kTextureFormat, locked,
-                          pitch);
-        SDL_UnlockTexture(upload.texture);
-    } else {
+    bool converted = false;
+    if (software_) {
+        const LockedTexels locked(upload.texture);
+        if (locked.texels) {
+            SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, kTextureFormat,
+                              locked.texels, locked.pitch);
+            converted = true;
+        }
+    }
+    if (!converted) {
         convertBuffer_.resize(rgba.size());
         SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, kTextureFormat,
                           convertBuffer_.data(), w * 4);
@@ -505,7 +528,8 @@ bool SdlRenderer::drawAsRect(const Source& source, const int* indices, SDL_Blend
         // shows is copied (most of a full-screen overlay such as the play room's grass is such
         // a margin).
         const bool blended = blend != SDL_BLENDMODE_NONE;
-        const bool untinted = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+        const bool white = c.r == 255 && c.g == 255 && c.b == 255;
+        const bool untinted = white && c.a == 255;
         if (blend == SDL_BLENDMODE_NONE && oneToOne) {
             copyOrHoldBack(covers, source.texture, src, whole);
             noteDrawn(whole);
@@ -519,7 +543,7 @@ bool SdlRenderer::drawAsRect(const Source& source, const int* indices, SDL_Blend
             const SDL_Rect at{whole.x + all.x, whole.y + all.y, all.w, all.h};
             if (all.w <= 0 || all.h <= 0) {
                 // wholly see-through
-            } else if (blend == SDL_BLENDMODE_NONE && c.r == 255 && c.g == 255 && c.b == 255) {
+            } else if (blend == SDL_BLENDMODE_NONE && white) {
                 copyOrHoldBack(covers, stretched, all, at);
             } else {
                 drawPendingClear();
@@ -807,14 +831,12 @@ bool SdlRenderer::blitOnFrame(SDL_Texture* texture, const SDL_Rect& src, const S
         src.y + src.h > h) {
         return false;
     }
-    void* texels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &texels, &pitch) != 0) return false;
+    const LockedTexels locked(texture);
+    if (!locked.texels) return false;
     // Whatever SDL may still hold back to run in a batch lies under this copy.
     SDL_RenderFlush(renderer_);
-    blitPixels(frameTarget(), {static_cast<const uint32_t*>(texels), pitch / 4}, src,
+    blitPixels(frameTarget(), {static_cast<const uint32_t*>(locked.texels), locked.pitch / 4}, src,
                {dst.x, dst.y}, blend);
-    SDL_UnlockTexture(texture);
     return true;
 }
 
@@ -823,25 +845,20 @@ namespace {
 // A texture's texels as a surface of their own (the texture locked meanwhile); null when SDL
 // cannot lock it.
 struct LockedSurface {
-    LockedSurface(SDL_Texture* texture, int w, int h) : texture_(texture) {
-        void* texels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(texture, nullptr, &texels, &pitch) != 0) return;
-        locked_ = true;
-        surface = SDL_CreateRGBSurfaceWithFormatFrom(texels, w, h, 32, pitch, kTextureFormat);
+    LockedSurface(SDL_Texture* texture, int w, int h) : locked(texture) {
+        if (locked.texels) {
+            surface = SDL_CreateRGBSurfaceWithFormatFrom(locked.texels, w, h, 32, locked.pitch,
+                                                         kTextureFormat);
+        }
     }
     ~LockedSurface() {
         if (surface) SDL_FreeSurface(surface);
-        if (locked_) SDL_UnlockTexture(texture_);
     }
     LockedSurface(const LockedSurface&) = delete;
     LockedSurface& operator=(const LockedSurface&) = delete;
 
+    LockedTexels locked;
     SDL_Surface* surface = nullptr;
-
-  private:
-    SDL_Texture* texture_;
-    bool locked_ = false;
 };
 
 }  // namespace
@@ -1340,14 +1357,15 @@ SDL_Texture* SdlRenderer::readableCopy(Target& t) {
         spare = &readables_.back();
     }
     spare->imageId = 0;
-    void* texels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(spare->texture, nullptr, &texels, &pitch) != 0) return nullptr;
-    SDL_Texture* current = SDL_GetRenderTarget(renderer_);
-    const bool read = drawInto(t.texture) &&
-                      SDL_RenderReadPixels(renderer_, nullptr, kTextureFormat, texels, pitch) == 0;
-    SDL_UnlockTexture(spare->texture);
-    returnTo(current);
+    bool read = false;
+    {
+        const LockedTexels locked(spare->texture);
+        if (!locked.texels) return nullptr;
+        SDL_Texture* current = SDL_GetRenderTarget(renderer_);
+        read = drawInto(t.texture) && SDL_RenderReadPixels(renderer_, nullptr, kTextureFormat,
+                                                           locked.texels, locked.pitch) == 0;
+        returnTo(current);
+    }
     if (!read) return nullptr;
     spare->imageId = t.imageId;
     spare->lastUsedFrame = frame_;

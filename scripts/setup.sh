@@ -7,6 +7,13 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libfreetype-dev libstb-dev
   nlohmann-json3-dev libpugixml-dev libgtest-dev libbenchmark-dev fonts-comfortaa
   default-jdk-headless
+  # the asset tools and the pack's checks: drawing, encoding, the voice, the soundfont, speech and text recognition
+  python3-pil lame sox libsox-fmt-mp3 festival festvox-us-slt-hts fluidsynth fluid-soundfont-gm
+  pocketsphinx pocketsphinx-en-us tesseract-ocr tesseract-ocr-eng wamerican
+  # the real window's test: a display server, a window manager and a way to drive them
+  xvfb openbox xdotool x11-utils
+  # the Debian package and its checks
+  dpkg-dev fakeroot file lintian desktop-file-utils appstream help2man
 )
 
 missing=()

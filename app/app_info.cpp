@@ -7,7 +7,7 @@ const char* programName() {
     return "tovani";
 }
 const char* programVersion() {
-    return "0.1.0";
+    return TOVANI_VERSION;
 }
 
 }  // namespace app

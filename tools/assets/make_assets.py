@@ -18,6 +18,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import icon  # noqa: E402
 import images  # noqa: E402
 import particles  # noqa: E402
 import skeletons  # noqa: E402
@@ -158,6 +159,8 @@ def main():
     build_sounds(rows, out, manifest)
     build_fonts(rows, out, manifest)
     write_manifest(out, manifest)
+    # the application icon is the program's, not a file the game names: it stays out of the manifest
+    icon.write(os.path.join(out, "icons"))
     print("wrote %d files into %s" % (len(manifest), out))
 
 

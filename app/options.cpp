@@ -257,7 +257,9 @@ Window:
                       fits itself to the window's pixel size at launch
   --data DIR          folder for the settings and the saved picture (default: the user's
                       data folder, $XDG_DATA_HOME/tovani-care or ~/.local/share/tovani-care)
-  --assets DIR        asset pack to play from (default: the bundled pack)
+  --assets DIR        asset pack to play from (default: the bundled pack: assets beside
+                      the program, else ../share/tovani-care/assets from its folder, else
+                      the pack it was built from)
   --seed N            seed of the game's random numbers (default: unpredictable; headless 1)
   --level N           after the normal start-up, start level N's activity as the level
                       screen starts it (a level that is not in the game: exit code 2 and the

@@ -111,9 +111,12 @@ install_for_real() {
   DEBIAN_FRONTEND=noninteractive "${apt[@]}" install "$deb" >/dev/null
   dpkg-query -L "$package" >"$workdir/installed-files"
   mkdir -p "$workdir/installed"
-  check_plays /usr/games/tovani "$workdir/installed" /usr/share/$package/assets
+  local played=yes
+  (check_plays /usr/games/tovani "$workdir/installed" "/usr/share/$package/assets") || played=no
+  # Purged even when it did not play, so a failed check leaves nothing installed either.
   # shellcheck disable=SC2086 # one package name a word
   DEBIAN_FRONTEND=noninteractive "${apt[@]}" purge "$package" $extra >/dev/null
+  [ "$played" = yes ] || die "the installed package does not play (it is purged again)"
   if dpkg-query -W -f='${db:Status-Abbrev}' "$package" 2>/dev/null | grep -q '^.[^n]'; then
     die "$package is still known to dpkg after the purge"
   fi

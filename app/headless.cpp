@@ -11,6 +11,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/asset_location.h"
 #include "app/demo_script.h"
 #include "app/host_desktop.h"
 #include "engine/application.h"
@@ -45,7 +46,7 @@ constexpr const char* kFallbackFont = "fonts/ARLRDBD.TTF";
 // --- engine set-up ---
 
 std::string assetDirFor(const Options& options) {
-    return options.assetsDir.empty() ? std::string(TOVANI_ASSET_DIR) : options.assetsDir;
+    return assetsFor(options.assetsDir);
 }
 
 void prepareEngine(engine::Size framePixels, const LaunchPaths& paths) {
@@ -286,8 +287,7 @@ HeadlessDriver::~HeadlessDriver() {
 
 bool HeadlessDriver::launch(engine::Application& app) {
     app_ = &app;
-    const std::string assets =
-        settings_.assetsDir.empty() ? std::string(TOVANI_ASSET_DIR) : settings_.assetsDir;
+    const std::string assets = assetsFor(settings_.assetsDir);
     prepareEngine({static_cast<float>(settings_.width), static_cast<float>(settings_.height)},
                   {assets, dataDir_});
     bool ok = app.applicationDidFinishLaunching();

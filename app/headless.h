@@ -29,7 +29,7 @@ struct LaunchPaths {
     std::string assets;  // the asset root
     std::string data;    // the writable folder; empty: the user's data folder (XDG)
 };
-// The bundled pack unless --assets names another.
+// The pack beside the program (or the built-in one) unless --assets names another.
 std::string assetDirFor(const Options& options);
 // Frame size, asset root and the default search paths, the writable folder, the settings
 // store and the labels' fallback font: everything the game expects before its launch.

@@ -240,14 +240,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
 }
 
 std::string usageText() {
-    return R"(Usage:
-  tovani [--size WxH] [--data DIR] [--assets DIR] [--seed N] [--level N | --screen NAME]
-         [--fullscreen] [--no-cursor] [--record FILE] [LINK FLAGS]
-  tovani --headless [--size WxH] [--seed N] [--data DIR] [--assets DIR]
-         [--level N | --screen NAME] (--script FILE | --demo) [--shots DIR] [--events FILE]
-  tovani --headless --monkey SEED [--minutes M] [--level N | --screen NAME] [--events FILE]
-  tovani --check-assets [DIR]
-  tovani --help | --version
+    return R"(Usage: tovani [OPTION]...
+  or:  tovani --headless (--script FILE | --demo) [OPTION]...
+  or:  tovani --headless --monkey SEED [--minutes M] [OPTION]...
+  or:  tovani --check-assets [DIR]
+  or:  tovani --help | --version
 
 Tovani Care opens in a window. Without a display (no DISPLAY or WAYLAND_DISPLAY, or no
 video device) it plays the headless demo instead.
@@ -257,7 +254,9 @@ Window:
                       fits itself to the window's pixel size at launch
   --data DIR          folder for the settings and the saved picture (default: the user's
                       data folder, $XDG_DATA_HOME/tovani-care or ~/.local/share/tovani-care)
-  --assets DIR        asset pack to play from (default: the bundled pack)
+  --assets DIR        asset pack to play from (default: the bundled pack: assets beside
+                      the program, else ../share/tovani-care/assets from its folder, else
+                      the pack it was built from)
   --seed N            seed of the game's random numbers (default: unpredictable; headless 1)
   --level N           after the normal start-up, start level N's activity as the level
                       screen starts it (a level that is not in the game: exit code 2 and the
@@ -291,8 +290,9 @@ Headless driver:
   --shots DIR         folder for shot and dump files with relative names (default: the
                       current folder; out/shots for --demo)
   --events FILE       write the event stream there (default: standard output)
-  --size, --seed, --data, --assets, --level, --screen as above (--data defaults to a new
-  temporary folder); the script starts once the level or screen has been started
+  --size, --seed, --data, --assets, --level, --screen
+                      as above (--data defaults to a new temporary folder); the script
+                      starts once the level or screen has been started
   --monkey SEED       instead of a script, a toddler's random input drawn from SEED: taps,
                       bursts, drags, long presses, two fingers, back and home keys. Without
                       --level or --screen every screen of the game gets its share in turn,
@@ -310,8 +310,9 @@ S is seconds of simulated time):
   wait S                    advance S seconds
   tap X Y                   touch down, one frame, touch up
   down X Y | move X Y | up X Y   one touch event, then one frame
-  down2 X Y | move2 X Y | up2 X Y   the same for a second finger (the game follows one
-                            finger at a time: the other is ignored until the first is up)
+  down2 X Y | move2 X Y | up2 X Y
+                            the same for a second finger (the game follows one finger
+                            at a time: the other is ignored until the first is up)
   drag X1 Y1 X2 Y2 S        down, a move every frame along the line for S seconds, up
   tapnode NAME              tap the centre of the named node's box (first in draw order)
   dragnode NAME X Y S       drag from the named node's centre to X Y in S seconds
@@ -323,7 +324,9 @@ A bad line stops the run before it starts, naming its line number (exit code 2);
 or dragnode whose node is not in the running scene stops the run there (exit code 2). A
 finished script exits with 0, as does a game that quits (the lines after it are skipped).
 
-Events: one JSON object per line, each with "t" (simulated seconds) and "event":
+Events:
+  One JSON object per line, each with "t" (simulated seconds) and "event" (its kind):
+
   scene   {"name", "phase": "start" | "fade-begin" | "fade-end", "duration", "color"}
   log     {"line"}                 every engine log line
   audio   {"call", arguments...}   every call on the audio engine

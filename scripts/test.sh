@@ -13,6 +13,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 ./build/tovani --check-assets assets
 (cd build && ctest --output-on-failure -j"$jobs")
+scripts/package.sh test
 
 # The sanitizer pass is built with clang, so the tree is kept building warning-free with both.
 if grep -q '^CMAKE_CXX_COMPILER:.*g++' build-asan/CMakeCache.txt 2>/dev/null; then rm -rf build-asan; fi

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,28 @@ TEST(Options, TheHelpDocumentsEveryFlagAndScriptCommand) {
                              "--no-cursor",
                              "--record FILE"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
+    }
+}
+
+// The manual page is made from the help by help2man: it takes the synopsis from "Usage:" and
+// "  or:" lines naming the program, and a heading from a line ending in a colon, which it
+// quotes (a quote inside breaks it).
+TEST(Options, TheHelpReadsAsAManualPage) {
+    std::istringstream help(usageText());
+    std::string line;
+    ASSERT_TRUE(std::getline(help, line));
+    EXPECT_EQ(line.rfind("Usage: tovani ", 0), 0u) << line;
+    int variants = 1;
+    while (std::getline(help, line) && !line.empty()) {
+        EXPECT_EQ(line.rfind("  or:  tovani ", 0), 0u) << line;
+        ++variants;
+    }
+    EXPECT_EQ(variants, 5);
+    while (std::getline(help, line)) {
+        const bool heading = !line.empty() && line[0] != ' ' && line.back() == ':';
+        if (heading) {
+            EXPECT_EQ(line.find('"'), std::string::npos) << line;
+        }
     }
 }
 

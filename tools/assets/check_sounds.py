@@ -405,7 +405,8 @@ def main():
         mixer = Mixer()
         mixer.record_music(sys.argv[2], float(sys.argv[3]), os.environ["SDL_DISKAUDIOFILE"])
         return 0
-    assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.dirname(HERE)), "assets")
+    assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.dirname(HERE)),
+                                                                 "assets")
     os.environ.setdefault("SDL_AUDIODRIVER", "dummy")
     rows = [r for r in read_tsv(os.path.join(assets, "manifest.tsv")) if r["kind"] in ("sound", "music")]
     mixer = Mixer()

@@ -83,7 +83,8 @@ def chord(root, kind="maj", octave=4):
     return (r, r + third, r + 7)
 
 
-C, F, G, AM, DM, EM = chord("C"), chord("F"), chord("G"), chord("A", "min"), chord("D", "min"), chord("E", "min")
+C, F, G = chord("C"), chord("F"), chord("G")
+AM, DM, EM = chord("A", "min"), chord("D", "min"), chord("E", "min")
 G7 = (key("G4"), key("B4"), key("F5"))
 
 # ---------------------------------------------------------------- background music

@@ -15,10 +15,6 @@ import wave
 PEAK_CAP_DB = -3.0   # before encoding; the encoder's ripple adds up to about 1 dB
 
 
-def db(x):
-    return 20 * math.log10(max(x, 1e-9))
-
-
 def rms(samples):
     return math.sqrt(sum(s * s for s in samples) / max(1, len(samples)))
 
@@ -79,16 +75,6 @@ def fold_loop(samples, fade, rate):
         a = i / float(f)
         body[i] = body[i] * math.sin(a * math.pi / 2) + tail[i] * math.cos(a * math.pi / 2)
     return body
-
-
-def read_wav(path):
-    """(rate, channels as float lists) of a 16-bit or float WAV file."""
-    with wave.open(path) as w:
-        rate, nch, width = w.getframerate(), w.getnchannels(), w.getsampwidth()
-        data = w.readframes(w.getnframes())
-    pcm = array.array("h", data)
-    chans = [[s / 32768.0 for s in pcm[c::nch]] for c in range(nch)]
-    return rate, chans
 
 
 def write_wav(path, channels, rate):

@@ -25,10 +25,13 @@ MONO_BITRATE = 64
 # the kinds a recipe may be; the pure-tone path (sines and sweeps) is gone for good
 KINDS = ("voice", "soundfont", "noise", "soundfont+noise")
 
-# RMS each effect is brought to (peaks capped lower where the sound is spiky)
+# RMS each effect is brought to, unless its peak would pass pcm.PEAK_CAP_DB first; the
+# music plays at 0.1 with files at -15 dB RMS, so effects sit near -24 dB to meet it
 LEVEL_DB = -24.0
+VOICE_DB = -22.0      # the words stand a little forward
 QUIET_DB = -29.0      # the click, played very often and sometimes twice at once
 HUSH_DB = -28.0       # long hisses and water, which sit under the game for seconds
+SLEEPY_DB = -31.0     # the eye-mask loop plays over the lullaby and several may stack
 
 
 # ---------------------------------------------------------------- shaped noise
@@ -144,8 +147,8 @@ def hit(key, at=0.0, velocity=90):
     return sf.Note(at, 0.2, key, velocity, 0, sf.DRUMS)
 
 
-HI_WOOD_BLOCK, LOW_WOOD_BLOCK, OPEN_TRIANGLE, MUTE_TRIANGLE, SHAKER = 76, 77, 81, 80, 82
-CLAVES, HI_BONGO, CABASA, WIND_CHIME = 75, 60, 69, 84
+# General MIDI percussion keys
+HI_WOOD_BLOCK, LOW_WOOD_BLOCK, OPEN_TRIANGLE, MUTE_TRIANGLE, CLAVES, HI_BONGO = 76, 77, 81, 80, 75, 60
 
 
 def sparkle(k):
@@ -165,14 +168,13 @@ def sleepy_loop(seconds=4.0):
 
 def effect_recipes():
     """file -> (kind, make() -> list of channels, RMS in dB)."""
-    L = LEVEL_DB
     R = {}
 
-    def add(name, kind, fn, level=L):
+    def add(name, kind, fn, level=LEVEL_DB):
         R[name] = (kind, fn, level)
 
     for name in voice.SPOKEN:
-        add(name, "voice", lambda name=name: [voice.speak(name, RATE)], -22.0)
+        add(name, "voice", lambda name=name: [voice.speak(name, RATE)], VOICE_DB)
     for k in range(1, 6):
         add("Sparkle_S_%d.mp3" % k, "soundfont", lambda k=k: [sparkle(k)])
 
@@ -247,7 +249,7 @@ def effect_recipes():
                       [hit(HI_BONGO, 0.0, 70), hit(HI_BONGO, 0.28, 70), hit(CLAVES, 0.7, 60)], 1.38)])
     add("backgroundToy.mp3", "soundfont",
         lambda: [play(run([91, 96], 0.08, sf.GLOCKENSPIEL, 85, 0.15), 0.29, reverb=False)])
-    add("sleeping_2.mp3", "soundfont", sleepy_loop, -31.0)
+    add("sleeping_2.mp3", "soundfont", sleepy_loop, SLEEPY_DB)
     return R
 
 
@@ -267,10 +269,9 @@ def make(name, path):
         return
     _, fn, level = RECIPES[name]
     channels = fn()
-    rate = RATE
     bitrate = music.BITRATE if len(channels) == 2 else MONO_BITRATE
     g = pcm.gain_for(channels, level)
-    pcm.encode([pcm.scaled(ch, g) for ch in channels], rate, path, bitrate)
+    pcm.encode([pcm.scaled(ch, g) for ch in channels], RATE, path, bitrate)
 
 
 def note_for(name, role):

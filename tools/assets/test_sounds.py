@@ -5,7 +5,6 @@ keep their metre, and the generator remakes the shipped sounds byte for byte.
     /usr/bin/python3 tools/assets/test_sounds.py [ASSETS]
 """
 
-import array
 import math
 import os
 import subprocess

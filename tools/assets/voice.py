@@ -16,6 +16,7 @@ import wave
 VOICE = "voice_cmu_us_slt_arctic_hts"
 LIFT_CENTS = 150     # pitch lift for a child-friendly voice
 PACES = (0.8, 0.85, 0.9, 0.95, 1.0)  # HTS speed rates, slowest first: the slowest that fits wins
+# (slower still, the words lose their shape: at 0.7 "Pink" is heard as "triangle")
 LEAD_IN = 0.03       # silence kept before the word
 TAIL = 0.06          # room kept after it for the fade
 FADE_IN = 0.01

@@ -376,7 +376,7 @@ def check_music_loops(rows, assets, decoded, tmp):
         print("  %s: %d frames a pass (%.3f s), the second pass starts %d frames after the first, "
               "largest difference to the first pass's start %d" % (name, n, n / MIX_RATE, n, shift))
         if shift > 2:
-            fail("%s: the second pass does not start where the first ended (gap)" % name)
+            fail("%s: the second pass does not repeat the first (a shifted restart or a gap)" % name)
         seam_verdict(name, [seam_figures(played[c::2], start + n) for c in range(2)])
 
 

@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """Builds the whole placeholder asset pack into assets/.
 
-    /usr/bin/python3 tools/assets/make_assets.py [--out DIR] [--only images,sounds,...]
+    /usr/bin/python3 tools/assets/make_assets.py [--out DIR] [--only sounds,...]
 
 The list of files comes from tools/assets/catalogue.tsv (every file the game
 names, with its size hint); the pictures, sounds, particle systems and
 skeletons are drawn and synthesised here with fixed seeds, so every run gives
-the same files. Needs python3-pil, lame and fonts-comfortaa.
+the same files. `--only` rebuilds some parts (images, skeletons, particles,
+sounds, fonts, icons) and keeps the other parts' files and manifest rows.
+The Debian packages it needs are listed in README.md.
 """
 
 import argparse
@@ -35,6 +37,13 @@ MUSIC = {"BabyBG.mp3", "rhymes_Sleeping.mp3"}
 NOT_SHIPPED = {"Image_Save.png", "Vocal_S_6.mp3"}
 
 FONT_DOC = "/usr/share/doc/fonts-comfortaa"
+# what the sounds are made with, whose licences go with them
+SOUND_LICENCES = (
+    ("The voice: the CMU SLT HTS voice for Festival, spoken offline with text2wave",
+     "/usr/share/doc/festvox-us-slt-hts/copyright"),
+    ("The instruments: the Fluid (R3) General MIDI SoundFont, played with FluidSynth",
+     "/usr/share/doc/fluid-soundfont-gm/copyright"),
+)
 
 
 def read_catalogue():
@@ -88,7 +97,19 @@ def build_sounds(rows, out, manifest):
         name = r["name"]
         kind = "music" if name in MUSIC else "sound"
         sounds.make(name, os.path.join(out, "sounds", name))
-        manifest.append((name, kind, "", "", r["role"]))
+        manifest.append((name, kind, "", "", sounds.note_for(name, r["role"])))
+    write_sound_licences(os.path.join(out, "sounds", "LICENCES.txt"))
+
+
+def write_sound_licences(path):
+    parts = ["The sounds in this folder were made by tools/assets from note data and texts of\n"
+             "our own. The instruments and the voice they are played and spoken with come\n"
+             "under the licences below, copied from their Debian packages.\n"]
+    for (what, doc) in SOUND_LICENCES:
+        with open(doc, encoding="utf-8") as f:
+            parts.append("=" * 78 + "\n" + what + "\n(" + doc + ")\n" + "=" * 78 + "\n\n" + f.read())
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write("\n".join(parts))
 
 
 def build_particles(rows, out, manifest):
@@ -141,26 +162,51 @@ def write_manifest(out, manifest):
             f.write("%s\t%s\t%s\t%s\t%s\n" % (name, kind, w, h, clean_note(notes)))
 
 
+# each part: its builder and the manifest kinds it writes (their folders follow FOLDERS)
+PARTS = {
+    "images": (build_images, ("image",)),
+    "skeletons": (build_skeletons, ("skeleton", "atlas", "atlas-page")),
+    "particles": (build_particles, ("particle",)),
+    "sounds": (build_sounds, ("sound", "music")),
+    "fonts": (build_fonts, ("font",)),
+}
+
+
+def read_manifest(out):
+    path = os.path.join(out, "manifest.tsv")
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="utf-8") as f:
+        f.readline()
+        return [tuple(ln.rstrip("\n").split("\t")) for ln in f if ln.strip()]
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", default=os.path.join(ROOT, "assets"))
+    ap.add_argument("--only", default=",".join(list(PARTS) + ["icons"]),
+                    help="comma-separated parts: " + ", ".join(list(PARTS) + ["icons"]))
     args = ap.parse_args()
     out = args.out
+    only = [p for p in args.only.split(",") if p]
+    unknown = [p for p in only if p not in PARTS and p != "icons"]
+    if unknown:
+        raise SystemExit("unknown part: " + ", ".join(unknown))
     rows = read_catalogue()
-    for folder in set(FOLDERS.values()):
+    kinds = {k for p in only if p in PARTS for k in PARTS[p][1]}
+    for folder in {FOLDERS[k] for k in kinds}:
         path = os.path.join(out, folder)
         if os.path.isdir(path):
             shutil.rmtree(path)
         os.makedirs(path)
-    manifest = []
-    build_images(rows, out, manifest)
-    build_skeletons(rows, out, manifest)
-    build_particles(rows, out, manifest)
-    build_sounds(rows, out, manifest)
-    build_fonts(rows, out, manifest)
+    manifest = [m for m in read_manifest(out) if m[1] not in kinds]
+    for part, (build, _) in PARTS.items():
+        if part in only:
+            build(rows, out, manifest)
     write_manifest(out, manifest)
-    # the application icon is the program's, not a file the game names: it stays out of the manifest
-    icon.write(os.path.join(out, "icons"))
+    if "icons" in only:
+        # the application icon is the program's, not a file the game names: it stays out of the manifest
+        icon.write(os.path.join(out, "icons"))
     print("wrote %d files into %s" % (len(manifest), out))
 
 

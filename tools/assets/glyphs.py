@@ -427,20 +427,6 @@ def ball(c, b):
 
 # ---------------------------------------------------------------- spa tools
 
-def jar_brush(c, b):
-    """The face-mask jar, full of green mask, with its brush standing in it."""
-    x0, y0, x1, y1, w, h, cx, cy = _box(b)
-    lw = _lw(w, h)
-    c.line([(cx + w * 0.05, cy), (cx + w * 0.3, y0 + h * 0.1)], WOOD, max(3, w * 0.07))
-    c.ellipse(cx + w * 0.32, y0 + h * 0.08, w * 0.09, h * 0.09, fill=(120, 200, 130),
-              outline=darker(GREEN), width=lw)
-    c.rect(x0 + w * 0.2, cy - h * 0.12, x1 - w * 0.2, cy, fill=WHITE, outline=GREY, width=lw,
-           r=w * 0.04)
-    c.rect(x0 + w * 0.16, cy - h * 0.02, x1 - w * 0.16, y1 - h * 0.02, fill=MINT, outline=darker(MINT),
-           width=lw, r=w * 0.1)
-    c.ellipse(cx, cy + h * 0.22, w * 0.18, h * 0.12, fill=(120, 200, 130))
-
-
 def shower_head(c, b):
     """A hand shower: the round head at the upper left, its handle down to the right."""
     x0, y0, x1, y1, w, h, cx, cy = _box(b)

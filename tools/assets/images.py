@@ -204,8 +204,10 @@ def _care(c, rnd):
 def _clinic(c, rnd):
     _tiles(c, 0, c.h * 0.75, 90, WHITE, 45)
     _floor(c, c.h * 0.75, (200, 225, 230))
-    c.circle(250, 200, 60, fill=WHITE)
-    g.plus(c, (200, 150, 300, 250), RED)
+    # the sign hangs right of the middle, at design (798, 560): the corner buttons are pinned
+    # to the screen's corners at every ratio, so it stays clear of them
+    c.circle(930, 190, 52, fill=WHITE)
+    g.plus(c, (884, 144, 976, 236), RED)
 
 
 def _nursery(c, rnd):
@@ -624,7 +626,6 @@ def _spa_panel(c):
 
 
 SPA_TOOLS = [
-    ("mask", lambda c, b: g.jar_brush(c, b)),
     ("shower", g.shower_head),
     ("towel", lambda c, b: g.towel(c, b, PINK)),
     ("steam", g.steamer),
@@ -633,20 +634,40 @@ SPA_TOOLS = [
     ("pimples", lambda c, b: g.pimple_tool(c, b, (b[0] + 8, b[1] + 6))),
     ("eyebrows", lambda c, b: g.tweezers(c, b, (b[0] + 6, b[1] + 6))),
 ]
-for _k, (_lab, _gl) in enumerate(SPA_TOOLS, 1):
+# tool 1, the mask jar, is drawn with its in-use picture below
+for _k, (_lab, _gl) in enumerate(SPA_TOOLS, 2):
     add("Panel_Tool%d.png" % _k, (lambda gl: lambda c: pick(c, gl))(_gl))
 # the tool 6 icon while the strip is held, which is also the icon of the left eye mask
 add("Panel_Tool6_1.png", lambda c: pick(c, lambda c, b: g.eye_pad(c, b)))
 
 
-@recipe("SpaView_UseTool1.png")
-def _spa_brush(c):
-    # brush tip at (10, 40), where the mask is spread; jar at the right
-    g.jar_brush(c, (c.w * 0.45, c.h * 0.2, c.w, c.h))
-    c.line([(c.w * 0.62, c.h * 0.55), (30, 46)], WOOD, 10)
-    c.poly([(28, 30), (44, 40), (22, 58), (6, 46)], fill=(120, 200, 130), outline=darker(GREEN),
-           width=2)
-    c.circle(10, 40, 5, fill=(150, 220, 150))
+# Tool 1's in-use picture (220 x 140) lies over its icon (150 x 120) at rest, both centred on
+# the slot: the icon sits at (35, 10) inside it. Both draw the same jar at the same place, and
+# the brush along the same line to the tip at (10, 40), where the mask is spread, so at rest the
+# two read as one jar with its brush.
+MASK_ICON_AT = (35, 10)
+MASK_BRUSH_TIP = (10, 40)
+
+
+def _mask_jar(c, ox, oy, reach):
+    """The mask jar with its brush; `reach` is how far (0..1) the brush runs to the tip."""
+    def draw(l):
+        jx0, jy0, jx1, jy1 = ox + 44, oy + 52, ox + 134, oy + 112
+        root = (ox + 62, oy + 50)
+        end = (MASK_BRUSH_TIP[0] - MASK_ICON_AT[0] + ox, MASK_BRUSH_TIP[1] - MASK_ICON_AT[1] + oy)
+        tip = (root[0] + (end[0] - root[0]) * reach, root[1] + (end[1] - root[1]) * reach)
+        l.line([root, tip], WOOD, 9)
+        l.poly([(tip[0] - 2, tip[1] - 9), (tip[0] + 16, tip[1] - 4), (tip[0] + 14, tip[1] + 9),
+                (tip[0] - 4, tip[1] + 7)], fill=(120, 200, 130), outline=darker(GREEN), width=2)
+        l.rect(jx0 + 6, jy0 - 14, jx1 - 6, jy0 + 2, fill=WHITE, outline=GREY, width=3, r=4)
+        l.rect(jx0, jy0, jx1, jy1, fill=MINT, outline=darker(MINT), width=3, r=12)
+        l.ellipse((jx0 + jx1) / 2, jy0 + 32, 24, 12, fill=(120, 200, 130))
+    c.sticker(draw, border=6)
+
+
+# the icon's brush stops inside the icon, 8 from its left edge
+add("Panel_Tool1.png", lambda c: _mask_jar(c, 0, 0, (62 - 8.0) / (62 + MASK_ICON_AT[0] - MASK_BRUSH_TIP[0])))
+add("SpaView_UseTool1.png", lambda c: _mask_jar(c, MASK_ICON_AT[0], MASK_ICON_AT[1], 1.0))
 
 
 @recipe("SpaView_UseTool2.png")
@@ -953,14 +974,29 @@ def _tube(c):
 
 @recipe("Use_Toolno9.png")
 def _ultrasound(c):
-    # transducer head at local (20,220) = (20,20) from the top; the cable and
-    # the handle run to the right so the part on screen is easy to grab
-    # at rest only the left ~200 pts are on screen: the head and the grip are there
-    c.line([(300, 80), (430, 150), (560, 120), (c.w - 6, 170)], DARK, 14)
-    c.rect(120, 40, 330, 120, fill=lighter(BLUE, 0.3), outline=darker(BLUE), width=5, r=36)
-    c.rect(0, 0, 170, 130, fill=SILVER, outline=darker(SILVER, 0.4), width=5, r=30)
-    c.rect(4, 4, 60, 50, fill=SKY, outline=BLUE, width=4, r=14)
-    c.circle(20, 20, 8, fill=BLUE)
+    # the working point is at local (20, 20) and the finger holds (20, 120); at rest at
+    # (1300, 60) the picture's top 27 rows left of x 173 lie over the monitor's lower edge,
+    # so everything there stays clear: the head sits just below, the handle runs down-right
+    # to where the finger is, and the cable leaves to the right
+    c.line([(150, 150), (300, 190), (460, 150), (600, 200), (c.w - 6, 170)], DARK, 12)
+    c.line([(34, 70), (160, 150)], lighter(BLUE, 0.3), 46)
+    c.line([(40, 74), (150, 144)], lighter(BLUE, 0.6), 14)
+    c.circle(160, 150, 26, fill=darker(BLUE, 0.1))
+    c.ellipse(26, 50, 22, 20, fill=SILVER, outline=darker(SILVER, 0.4), width=4)
+    c.ellipse(22, 46, 12, 10, fill=SKY, outline=BLUE, width=3)
+
+
+@recipe("Frant.png")
+def _sono_front(c):
+    # the screen's control side: placed 97 right of and 2 below the screen back, so the image
+    # (300 wide on the back's centre) ends 173 in from this picture's left edge; left of that
+    # all stays clear, and the casing with its knobs closes the monitor's right side
+    x0, body = 174, (60, 70, 90)
+    c.rect(x0, 0, c.w - 4, 297, fill=body, outline=SILVER, width=8, r=24)
+    c.rect(x0, 8, x0 + 30, 289, fill=body)
+    for i, col in enumerate((GREEN, YELLOW, SKY)):
+        c.circle(x0 + 30, 70 + i * 56, 12, fill=col, outline=DARK, width=3)
+    c.rect(x0 + 14, 236, x0 + 46, 262, fill=DARK, r=6)
 
 
 @recipe("Down.png")
@@ -983,13 +1019,6 @@ def _sono(k):
 
 for _k in range(1, 5):
     add("SonoGphybaby%d.png" % _k, _sono(_k))
-
-
-@recipe("Frant.png")
-def _sono_front(c):
-    # a bezel: transparent where the picture shows
-    c.rect(2, 2, c.w - 2, c.h - 2, outline=(90, 100, 120), width=16, r=24)
-    c.circle(c.w - 30, c.h - 30, 10, fill=GREEN)
 
 
 @recipe("MChekupBloodPressure.png")

@@ -194,11 +194,18 @@ def _spa(c, rnd):
     _bubbles(c, rnd, 8, alpha=60)
 
 
+# The backdrops are 1400 x 860, centred on the design's 1136 x 640: a backdrop pixel (x, y) shows
+# at design (x - 132, 750 - y). The corner buttons are pinned to the screen's corners, so across
+# ratios they cover design x below 230 and above 900 from y 450 up: wall pictures keep to
+# x 260..880 up there.
+WALL_WINDOW = (852, 195, 170, 150)
+
+
 def _care(c, rnd):
-    _window(c, 980, 150, 240, 200)
+    _window(c, *WALL_WINDOW)
     _floor(c, c.h * 0.76, (230, 200, 170))
-    c.rect(160, 160, 360, 300, fill=(255, 240, 200), outline=WOOD, width=10, r=6)
-    c.heart(260, 230, 40, PINK)
+    c.rect(380, 210, 545, 330, fill=(255, 240, 200), outline=WOOD, width=10, r=6)
+    c.heart(462, 272, 36, PINK)
 
 
 def _clinic(c, rnd):
@@ -213,14 +220,14 @@ def _clinic(c, rnd):
 def _nursery(c, rnd):
     _stars(c, rnd, 26, (255, 255, 255, 120), 16, c.h * 0.7)
     _floor(c, c.h * 0.78, (235, 210, 180))
-    _window(c, 1000, 150, 220, 190)
+    _window(c, *WALL_WINDOW)
 
 
 def _kitchen(c, rnd):
     _tiles(c, c.h * 0.2, c.h * 0.62, 60, WHITE, 70)
     c.rect(0, c.h * 0.62, c.w, c.h * 0.7, fill=WOOD)
     _floor(c, c.h * 0.7, (230, 190, 150))
-    _window(c, 150, 120, 220, 180)
+    _window(c, *WALL_WINDOW)
 
 
 def _bath(c, rnd):
@@ -241,10 +248,9 @@ def _boutique(c, rnd):
 def _playroom(c, rnd):
     c.ellipse(300, c.h * 0.86, 500, 200, fill=(150, 215, 120))
     c.ellipse(1100, c.h * 0.88, 560, 210, fill=(130, 200, 110))
-    c.circle(1180, 170, 70, fill=(255, 230, 120))
-    for x, y in ((300, 170), (700, 120)):
-        for dx, r in ((0, 50), (50, 40), (-50, 38)):
-            c.circle(x + dx, y, r, fill=(255, 255, 255, 200))
+    c.circle(932, 180, 55, fill=(255, 230, 120))
+    for dx, r in ((0, 50), (50, 40), (-50, 38)):
+        c.circle(475 + dx, 165, r, fill=(255, 255, 255, 200))
 
 
 def _grass(c, rnd):
@@ -258,8 +264,8 @@ def _grass(c, rnd):
 
 def _night(c, rnd):
     _stars(c, rnd, 40, (255, 250, 200, 200), 10, c.h * 0.7)
-    c.circle(1150, 180, 70, fill=(255, 245, 190))
-    c.circle(1120, 160, 60, fill=(40, 50, 110))
+    c.circle(920, 190, 62, fill=(255, 245, 190))
+    c.circle(894, 172, 53, fill=(40, 50, 110))
     _floor(c, c.h * 0.8, (60, 60, 110))
 
 
@@ -267,6 +273,8 @@ def _play_board(c, rnd):
     for _ in range(14):
         k = rnd.randrange(len(g.SHAPES))
         x, y, r = rnd.uniform(0, c.w), rnd.uniform(0, c.h), rnd.uniform(30, 60)
+        if y < 340 and not 390 < x < 1010:
+            y += 340   # off the corner buttons
         g.shape(c, (x - r, y - r, x + r, y + r), g.SHAPES[k], g.SHAPE_COLORS[k] + (45,))
 
 
@@ -1278,8 +1286,11 @@ def _bath_shower(c):
 
 @recipe("Bath_ThumbPlat.png")
 def _bath_tray(c):
-    c.rect(4, 40, c.w - 4, c.h - 10, fill=lighter(TEAL, 0.4), outline=darker(TEAL), width=5, r=30)
-    c.rect(20, c.h - 40, c.w - 20, c.h - 18, fill=lighter(TEAL, 0.7), r=10)
+    # the tray rests with its centre at design x 1022: its right 20 stay clear, so that the
+    # card ends inside a 1136-wide screen; the tools on it span local x 78..208
+    x0, x1 = 62, c.w - 20
+    c.rect(x0, 40, x1, c.h - 10, fill=lighter(TEAL, 0.4), outline=darker(TEAL), width=5, r=30)
+    c.rect(x0 + 14, c.h - 40, x1 - 14, c.h - 18, fill=lighter(TEAL, 0.7), r=10)
 
 
 add("Bath_ShampooThumb.png", lambda c: thing(c, lambda c, b: g.shampoo(c, b)))

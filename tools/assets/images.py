@@ -984,14 +984,14 @@ def _tube(c):
 def _ultrasound(c):
     # the working point is at local (20, 20) and the finger holds (20, 120); at rest at
     # (1300, 60) the picture's top 27 rows left of x 173 lie over the monitor's lower edge,
-    # so everything there stays clear: the head sits just below, the handle runs down-right
-    # to where the finger is, and the cable leaves to the right
+    # so only the round top of the head reaches up there (it covers the working point); the
+    # handle runs down-right to where the finger is, and the cable leaves to the right
     c.line([(150, 150), (300, 190), (460, 150), (600, 200), (c.w - 6, 170)], DARK, 12)
-    c.line([(34, 70), (160, 150)], lighter(BLUE, 0.3), 46)
-    c.line([(40, 74), (150, 144)], lighter(BLUE, 0.6), 14)
+    c.line([(34, 64), (160, 150)], lighter(BLUE, 0.3), 46)
+    c.line([(40, 68), (150, 144)], lighter(BLUE, 0.6), 14)
     c.circle(160, 150, 26, fill=darker(BLUE, 0.1))
-    c.ellipse(26, 50, 22, 20, fill=SILVER, outline=darker(SILVER, 0.4), width=4)
-    c.ellipse(22, 46, 12, 10, fill=SKY, outline=BLUE, width=3)
+    c.ellipse(22, 36, 20, 18, fill=SILVER, outline=darker(SILVER, 0.4), width=4)
+    c.ellipse(20, 32, 11, 9, fill=SKY, outline=BLUE, width=3)
 
 
 @recipe("Frant.png")

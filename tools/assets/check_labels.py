@@ -4,8 +4,8 @@
     /usr/bin/python3 tools/assets/check_labels.py [--jobs N]
 
 Every picture recipe is run on its canvas (nothing is written) while the drawing kit logs each
-text it draws. Pictures of the grown-up list may show words; the thermometer's readings and the
-level numbers (grown_up.NUMERALS) may show digits; every other picture must draw no text at all.
+text it draws. Pictures of the grown-up list may show words; every other picture must draw no
+text at all, not even a digit.
 """
 
 import argparse
@@ -20,7 +20,7 @@ sys.path.insert(0, HERE)
 import make_assets  # noqa: E402
 import paint  # noqa: E402
 import skeletons  # noqa: E402
-from grown_up import GROWN_UP_TEXT, NUMERALS  # noqa: E402
+from grown_up import GROWN_UP_TEXT  # noqa: E402
 
 
 def picture_jobs():
@@ -47,12 +47,8 @@ def skeleton_texts():
     return found
 
 
-def verdict(name, texts):
-    if name in GROWN_UP_TEXT:
-        return "grown-up text"
-    if name in NUMERALS and not any(ch.isalpha() for t in texts for ch in t):
-        return "digits"
-    return None
+def verdict(name):
+    return "grown-up text" if name in GROWN_UP_TEXT else None
 
 
 def main():
@@ -66,7 +62,7 @@ def main():
     labelled = {n: t for n, t in drawn.items() if t}
     bad = []
     for name in sorted(labelled):
-        why = verdict(name, labelled[name])
+        why = verdict(name)
         print("%s: %s%s" % (name, " | ".join(t.replace("\n", " ") for t in labelled[name]),
                             "" if why is None else "  (%s)" % why))
         if why is None:

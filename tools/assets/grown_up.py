@@ -13,11 +13,6 @@ GROWN_UP_TEXT = {
     "LevelCompletePopup.png",    # the mini-game popup's banner
 }
 
-# Pictures drawing digits and no letters: the thermometer's readings and the level numbers.
-NUMERALS = {"TempImg%d.png" % k for k in range(1, 9)} | \
-    {"LevelScreen_Thumb%d.png" % k for k in range(1, 12)}
-
-
 def _n(pattern, count):
     return [pattern % k for k in range(1, count + 1)]
 

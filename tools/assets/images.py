@@ -533,9 +533,7 @@ def _level_thumb(k):
     def fn(c):
         col = LEVEL_COLORS[k]
         panel(c, col, r=36)
-        c.circle(60, 60, 40, fill=darker(col, 0.2), outline=WHITE, width=4)
-        c.text(60, 62, str(k + 1), 44, fill=WHITE, stroke=DARK)
-        _level_glyph(k)(c, (c.w * 0.2, c.h * 0.24, c.w * 0.8, c.h * 0.86))
+        _level_glyph(k)(c, (c.w * 0.14, c.h * 0.12, c.w * 0.86, c.h * 0.86))
     return fn
 
 
@@ -891,9 +889,18 @@ def _use_thermo(c):
     c.rect(dx - 26, dy - 16, dx + 26, dy + 16, fill=NAVY, outline=WHITE, width=2, r=6)
 
 
+def _reading(c, k):
+    """The thermometer's display: k of eight bars lit, from green (fine) up to red (warm)."""
+    for i in range(8):
+        x = 3 + i * 4.3
+        top = c.h - 4 - (c.h - 8) * (0.35 + 0.65 * i / 7.0)
+        lit = i < k
+        col = mix(GREEN, RED, i / 7.0) if lit else (70, 80, 110)
+        c.rect(x, top, x + 3.2, c.h - 4, fill=col, r=1)
+
+
 for _k in range(1, 9):
-    add("TempImg%d.png" % _k, (lambda k: lambda c: c.text(
-        c.w / 2, c.h / 2, "%.1f" % (36.4 + 0.2 * k), 16, fill=(120, 255, 140), stroke=None))(_k))
+    add("TempImg%d.png" % _k, (lambda k: lambda c: _reading(c, k))(_k))
 
 add("UseFever.png", lambda c: thing(c, lambda c, b: g.fever_pad(c, b)))
 add("UseNepkeen.png", lambda c: thing(c, g.tissue))

@@ -9,11 +9,9 @@ numbers, using `Canvas.place` / `Canvas.at_design`.
 import math
 import random
 
-from PIL import Image
-
 import characters as ch
 import glyphs as g
-from paint import (BLUE, CREAM, DARK, GREEN, GREY, HAIR, LILAC, MINT, NAVY,
+from paint import (BLUE, DARK, GREEN, GREY, HAIR, LILAC, MINT, NAVY,
                    ORANGE, PINK, PURPLE, RED, ROSE, SILVER, SKIN, SKY, TEAL, WHITE, WOOD, YELLOW,
                    Canvas, darker, lighter, mix, seed_of, vertical_gradient)
 

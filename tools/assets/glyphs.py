@@ -502,6 +502,7 @@ FOODS = {
 
 
 def food(c, b, kind):
+    """One food. The cookie's bite is cut out to transparent: draw it on a canvas of its own."""
     x0, y0, x1, y1, w, h, cx, cy = _box(b)
     lw = _lw(w, h)
     r = min(w, h) * 0.38
@@ -540,12 +541,22 @@ def food(c, b, kind):
                 (cx - r * 0.6, cy + r * 0.8)], fill=SKY, outline=darker(SKY), width=lw)
         c.line([(cx + r * 0.3, cy - r * 0.2), (cx + r * 0.9, cy - r * 1.0)], SILVER, lw * 2)
     elif kind == "cookie":
+        # a round cookie with a bite out of its upper right
         c.circle(cx, cy, r, fill=WOOD, outline=darker(WOOD), width=lw)
-        for (dx, dy) in ((-0.4, -0.3), (0.3, -0.4), (0.1, 0.2), (-0.3, 0.45), (0.5, 0.3)):
+        for (dx, dy) in ((-0.4, -0.3), (0.1, -0.45), (0.1, 0.2), (-0.3, 0.45), (0.5, 0.35)):
             c.circle(cx + r * dx, cy + r * dy, r * 0.12, fill=BROWN)
+        for (dx, dy) in ((0.78, -0.62), (0.98, -0.22), (0.4, -0.92)):
+            c.circle(cx + r * dx, cy + r * dy, r * 0.3, fill=(0, 0, 0, 0))
     elif kind == "egg":
-        c.ellipse(cx, cy, r * 1.0, r * 0.85, fill=WHITE, outline=GREY, width=lw)
-        c.circle(cx, cy, r * 0.4, fill=YELLOW, outline=darker(YELLOW, 0.2), width=lw)
+        # a fried egg: a wide wavy white with the yolk off its centre
+        pts = []
+        for i in range(48):
+            a = 2 * math.pi * i / 48
+            k = 1.0 + 0.12 * math.sin(5 * a)
+            pts.append((cx + r * 1.15 * k * math.cos(a), cy + r * 0.72 * k * math.sin(a)))
+        c.poly(pts, fill=WHITE, outline=GREY, width=lw)
+        c.circle(cx - r * 0.2, cy - r * 0.05, r * 0.36, fill=YELLOW, outline=darker(YELLOW, 0.2),
+                 width=lw)
     elif kind == "melon":
         c.poly([(cx - r, cy - r * 0.3), (cx + r, cy - r * 0.3), (cx, cy + r * 0.9)], fill=RED,
                outline=darker(GREEN), width=lw * 2)

@@ -5,7 +5,8 @@
 
 Pictures are shrunk to fit their cell (never enlarged past 2x) and drawn on
 a checkerboard so that transparent and white parts can be told apart. The
-name and the real size are written under each one.
+file name and the real size are written under each one: the pictures carry no
+words themselves, so this sheet is where a maintainer finds which is which.
 """
 
 import argparse
@@ -83,7 +84,7 @@ def main():
         tw, th = max(1, int(w * k)), max(1, int(h * k))
         thumb = img.resize((tw, th), Image.LANCZOS if k < 1 else Image.NEAREST)
         sheet.alpha_composite(thumb, (x + 5 + (CELL_W - 10 - tw) // 2, y + 4 + (PIC_H - th) // 2))
-        label = os.path.splitext(name)[0]
+        label = name
         f = fit_text(d, label, FONT, CELL_W - 8, 13)
         d.text((x + CELL_W / 2, y + PIC_H + 16), label, fill=(30, 30, 60), font=f, anchor="mm")
         d.text((x + CELL_W / 2, y + PIC_H + 33), "%d x %d" % (w, h), fill=(110, 110, 130), font=small,

@@ -44,6 +44,77 @@ def pill(c, b, color=PINK):
     c.rect(x0 + w * 0.1, cy - r, x1 - w * 0.1, cy + r, outline=darker(color), width=lw, r=r)
 
 
+def tablet(c, b, color=PINK, kind=1):
+    """One tablet of four shapes: round with a score line, capsule, heart and square."""
+    x0, y0, x1, y1, w, h, cx, cy = _box(b)
+    lw = _lw(w, h)
+    r = min(w, h) * 0.42
+    edge = darker(color, 0.3)
+    if kind == 1:
+        c.circle(cx, cy, r, fill=color, outline=edge, width=lw)
+        c.line([(cx - r * 0.6, cy), (cx + r * 0.6, cy)], edge, lw * 1.2)
+    elif kind == 2:
+        pill(c, b, color)
+    elif kind == 3:
+        c.heart(cx, cy + r * 0.05, r * 1.05, color, outline=edge, width=lw)
+    else:
+        c.regular(cx, cy, r * 1.1, 4, color, rot=0, outline=edge, width=lw)
+    c.ellipse(cx - r * 0.35, cy - r * 0.4, r * 0.22, r * 0.12, fill=lighter(color, 0.6))
+
+
+def juice_glass(c, b, liquid, kind):
+    """A juice in its own glass with its fruit on the rim: tumbler and orange, cup and apple,
+    goblet and strawberry, mug and grapes, tall glass and lemon."""
+    x0, y0, x1, y1, w, h, cx, cy = _box(b)
+    lw = _lw(w, h)
+    glass_edge = darker(SKY, 0.45)
+    wall = lighter(SKY, 0.6)
+    top = y0 + h * 0.3
+    if kind == 0:      # tumbler
+        body = [(x0 + w * 0.2, top), (x1 - w * 0.2, top), (x1 - w * 0.28, y1), (x0 + w * 0.28, y1)]
+        fill = [(x0 + w * 0.23, top + h * 0.12), (x1 - w * 0.23, top + h * 0.12),
+                (x1 - w * 0.29, y1 - lw), (x0 + w * 0.29, y1 - lw)]
+        c.poly(body, fill=wall)
+        c.poly(fill, fill=liquid)
+        c.poly(body, outline=glass_edge, width=lw)
+        fx, fy = x1 - w * 0.24, top
+        c.circle(fx, fy, w * 0.17, fill=ORANGE, outline=darker(ORANGE), width=lw)
+        c.circle(fx, fy, w * 0.11, fill=lighter(ORANGE, 0.4))
+    elif kind == 1:    # round cup
+        c.ellipse(cx, y1 - h * 0.3, w * 0.3, h * 0.3, fill=wall, outline=glass_edge, width=lw)
+        c.ellipse(cx, y1 - h * 0.27, w * 0.25, h * 0.24, fill=liquid)
+        ax, ay = x0 + w * 0.28, top - h * 0.02
+        c.circle(ax, ay, w * 0.16, fill=(170, 220, 80), outline=darker((170, 220, 80)), width=lw)
+        c.line([(ax, ay - w * 0.14), (ax + w * 0.04, ay - w * 0.24)], BROWN, lw * 1.5)
+    elif kind == 2:    # goblet on a stem
+        c.poly([(x0 + w * 0.18, top), (x1 - w * 0.18, top), (cx + w * 0.12, y1 - h * 0.3),
+                (cx - w * 0.12, y1 - h * 0.3)], fill=liquid, outline=glass_edge, width=lw)
+        c.line([(cx, y1 - h * 0.3), (cx, y1 - h * 0.06)], glass_edge, lw * 2)
+        c.ellipse(cx, y1 - h * 0.05, w * 0.22, h * 0.05, fill=wall, outline=glass_edge, width=lw)
+        sx, sy = x0 + w * 0.26, top - h * 0.06
+        c.poly([(sx - w * 0.12, sy - h * 0.04), (sx + w * 0.12, sy - h * 0.04), (sx, sy + h * 0.16)],
+               fill=RED, outline=darker(RED), width=lw)
+        c.ellipse(sx, sy - h * 0.06, w * 0.1, h * 0.04, fill=GREEN)
+    elif kind == 3:    # mug with a handle
+        c.arc(x1 - w * 0.24, cy + h * 0.2, w * 0.14, h * 0.16, 270, 450, glass_edge, lw * 3)
+        c.rect(x0 + w * 0.16, top, x1 - w * 0.28, y1, fill=wall, outline=glass_edge, width=lw,
+               r=w * 0.06)
+        c.rect(x0 + w * 0.16 + lw, top + h * 0.12, x1 - w * 0.28 - lw, y1 - lw, fill=liquid, r=w * 0.04)
+        for (dx, dy) in ((-0.1, -0.08), (0.08, -0.08), (0.0, 0.06), (-0.18, 0.04)):
+            c.circle(cx + w * dx, top + h * dy - h * 0.04, w * 0.08, fill=PURPLE,
+                     outline=darker(PURPLE), width=lw * 0.7)
+    else:              # tall glass and a lemon
+        c.rect(cx - w * 0.16, y0 + h * 0.22, cx + w * 0.16, y1, fill=wall, outline=glass_edge,
+               width=lw, r=w * 0.04)
+        c.rect(cx - w * 0.16 + lw, y0 + h * 0.34, cx + w * 0.16 - lw, y1 - lw, fill=liquid)
+        c.line([(cx + w * 0.04, y0 + h * 0.6), (cx + w * 0.26, y0)], RED, max(2, w * 0.06))
+        lx, ly = cx - w * 0.2, y0 + h * 0.22
+        c.poly([(lx - w * 0.18, ly)] + [(lx + w * 0.18 * math.cos(math.radians(a)),
+                                         ly - w * 0.18 * math.sin(math.radians(a)))
+                                        for a in range(0, 181, 15)],
+               fill=YELLOW, outline=darker(YELLOW), width=lw)
+
+
 def tablets(c, b):
     x0, y0, x1, y1, w, h, cx, cy = _box(b)
     pill(c, (x0, y0, x1 - w * 0.2, cy + h * 0.1), PINK)
@@ -75,6 +146,21 @@ def towel(c, b, color=PINK):
     c.rect(x0 + w * 0.08, y1 - h * 0.3, x1 - w * 0.08, y1 - h * 0.2, fill=lighter(color, 0.6))
 
 
+def towel_roll(c, b, color=SKY):
+    """A towel rolled up: a soft cylinder lying down, its spiral end towards us."""
+    x0, y0, x1, y1, w, h, cx, cy = _box(b)
+    lw = _lw(w, h)
+    r = min(w * 0.3, h * 0.26)
+    ex = x1 - w * 0.08 - r * 0.6
+    c.rect(x0 + w * 0.08, cy - r, ex, cy + r, fill=color, outline=darker(color), width=lw, r=r * 0.5)
+    for i in range(3):
+        xx = x0 + w * (0.22 + 0.14 * i)
+        c.line([(xx, cy - r * 0.9), (xx, cy + r * 0.9)], lighter(color, 0.5), lw * 1.2)
+    c.ellipse(ex, cy, r * 0.6, r, fill=lighter(color, 0.25), outline=darker(color), width=lw)
+    c.arc(ex, cy, r * 0.4, r * 0.66, 0, 300, darker(color, 0.15), lw)
+    c.arc(ex, cy, r * 0.2, r * 0.33, 60, 360, darker(color, 0.15), lw)
+
+
 def tissue(c, b):
     x0, y0, x1, y1, w, h, cx, cy = _box(b)
     lw = _lw(w, h)
@@ -84,35 +170,54 @@ def tissue(c, b):
             (cx + w * 0.25, cy + h * 0.05)], fill=WHITE, outline=GREY, width=lw)
 
 
+def _turned_pad(cx, cy, hw, hh, r, angle):
+    """The outline of a rounded rectangle turned by `angle` degrees, as a polygon."""
+    pts = []
+    for (qx, qy, a0) in ((1, -1, -90), (1, 1, 0), (-1, 1, 90), (-1, -1, 180)):
+        ox, oy = qx * (hw - r), qy * (hh - r)
+        for i in range(7):
+            a = math.radians(a0 + 15 * i)
+            pts.append((ox + r * math.cos(a), oy + r * math.sin(a)))
+    t = math.radians(angle)
+    return [(cx + x * math.cos(t) - y * math.sin(t), cy + x * math.sin(t) + y * math.cos(t))
+            for (x, y) in pts]
+
+
 def fever_pad(c, b, color=SKY):
+    """A cooling gel pad for the forehead, laid aslant, with a snowflake on it."""
     x0, y0, x1, y1, w, h, cx, cy = _box(b)
     lw = _lw(w, h)
-    c.rect(x0 + w * 0.06, y0 + h * 0.22, x1 - w * 0.06, y1 - h * 0.22, fill=color,
-           outline=darker(color), width=lw, r=h * 0.2)
+    hh = min(h * 0.3, w * 0.2)
+    c.poly(_turned_pad(cx, cy, w * 0.4, hh, hh * 0.7, -18), fill=color, outline=darker(color),
+           width=lw)
+    s = hh * 0.7
     for i in range(3):
-        c.star(x0 + w * (0.3 + 0.2 * i), cy, min(w, h) * 0.09, WHITE, points=6, inner=0.3)
+        a = math.radians(60 * i)
+        c.line([(cx - s * math.cos(a), cy - s * math.sin(a)), (cx + s * math.cos(a), cy + s * math.sin(a))],
+               WHITE, lw * 1.3)
 
 
 def heart_monitor(c, b):
+    """The heart check: a big heart with its beat drawn across it and the sensor's cable."""
     x0, y0, x1, y1, w, h, cx, cy = _box(b)
     lw = _lw(w, h)
-    c.rect(x0 + w * 0.08, y0 + h * 0.12, x1 - w * 0.08, y1 - h * 0.12, fill=NAVY,
-           outline=darker(NAVY), width=lw, r=w * 0.08)
-    pts = []
-    for i in range(9):
-        t = i / 8.0
-        yy = cy + (0 if i not in (3, 4, 5) else (-h * 0.25 if i == 4 else h * 0.12))
-        pts.append((x0 + w * (0.15 + 0.7 * t), yy))
-    c.line(pts, GREEN, lw * 1.5)
-    c.heart(x1 - w * 0.2, y0 + h * 0.26, min(w, h) * 0.1, RED)
+    r = min(w, h) * 0.4
+    c.line([(cx + r * 0.6, cy + r * 0.5), (x1 - w * 0.08, y1 - h * 0.1), (x1 - w * 0.02, y1 - h * 0.3)],
+           DARK, lw * 1.6)
+    c.circle(x1 - w * 0.04, y1 - h * 0.32, min(w, h) * 0.08, fill=BLUE, outline=darker(BLUE), width=lw)
+    c.heart(cx - w * 0.04, cy, r, RED, outline=darker(RED), width=lw)
+    pts = [(cx - r * 0.9, cy), (cx - r * 0.35, cy), (cx - r * 0.2, cy - r * 0.45), (cx, cy + r * 0.4),
+           (cx + r * 0.15, cy - r * 0.1), (cx + r * 0.25, cy), (cx + r * 0.8, cy)]
+    c.line([(x - w * 0.04, y) for (x, y) in pts], WHITE, lw * 1.5)
 
 
 def cable(c, b, head=BLUE):
     x0, y0, x1, y1, w, h, cx, cy = _box(b)
     lw = _lw(w, h)
-    c.line([(x0 + w * 0.15, cy), (cx, cy + h * 0.2), (x1, cy - h * 0.1)], DARK, max(2, h * 0.1))
-    c.circle(x0 + w * 0.12, cy, min(w, h) * 0.3, fill=head, outline=darker(head), width=lw)
-    c.circle(x0 + w * 0.12, cy, min(w, h) * 0.12, fill=WHITE)
+    r = min(w, h) * 0.28
+    c.line([(x0 + r, cy), (cx, cy + h * 0.2), (x1 - lw, cy - h * 0.1)], DARK, max(2, h * 0.1))
+    c.circle(x0 + r + lw, cy, r, fill=head, outline=darker(head), width=lw)
+    c.circle(x0 + r + lw, cy, r * 0.4, fill=WHITE)
 
 
 def oxygen(c, b):
@@ -145,7 +250,15 @@ def syrup_bottle(c, b, color=ORANGE):
     c.rect(x0 + w * 0.12, y0 + h * 0.24, x1 - w * 0.12, y1, fill=color, outline=darker(color),
            width=lw, r=w * 0.18)
     c.rect(x0 + w * 0.2, cy, x1 - w * 0.2, y1 - h * 0.15, fill=WHITE, r=w * 0.05)
-    c.text(cx, cy + h * 0.18, "+", min(w, h) * 0.28, fill=RED, stroke=None)
+    k = min(w, h) * 0.13
+    plus(c, (cx - k, cy + h * 0.18 - k, cx + k, cy + h * 0.18 + k), RED)
+
+
+def syrup_with_spoon(c, b, color=ORANGE):
+    """The syrup: its bottle with the spoon it is given with, lying beside it."""
+    x0, y0, x1, y1, w, h, cx, cy = _box(b)
+    syrup_bottle(c, (x0, y0, x0 + w * 0.62, y1), color)
+    spoon(c, (x0 + w * 0.42, y1 - h * 0.5, x1, y1), bowl_left=True)
 
 
 def spoon(c, b, bowl_left=True, color=SILVER):
@@ -159,20 +272,35 @@ def spoon(c, b, bowl_left=True, color=SILVER):
 
 
 def probe(c, b):
+    """The ultrasound probe: a wide head at the lower left, the handle and cable up to the right."""
     x0, y0, x1, y1, w, h, cx, cy = _box(b)
     lw = _lw(w, h)
-    c.rect(x0, y0, x0 + w * 0.3, y0 + h * 0.45, fill=SILVER, outline=darker(SILVER, 0.4),
-           width=lw, r=h * 0.12)
-    c.rect(x0 + w * 0.04, y0 + h * 0.08, x0 + w * 0.24, y0 + h * 0.2, fill=SKY, r=h * 0.05)
+    c.line([(cx + w * 0.2, cy - h * 0.2), (x1 - w * 0.05, y0 + h * 0.2), (x1 - w * 0.2, y0 + h * 0.04)],
+           DARK, max(2, lw * 1.6))
+    c.line([(x0 + w * 0.3, y1 - h * 0.3), (cx + w * 0.2, cy - h * 0.2)], lighter(BLUE, 0.3),
+           min(w, h) * 0.2)
+    c.circle(x0 + w * 0.26, y1 - h * 0.26, min(w, h) * 0.22, fill=SILVER, outline=darker(SILVER, 0.4),
+             width=lw)
+    c.circle(x0 + w * 0.2, y1 - h * 0.2, min(w, h) * 0.12, fill=SKY, outline=BLUE, width=lw)
 
 
 def bp_monitor(c, b):
+    """The blood-pressure gauge: a round dial with a red needle, its tube and squeeze bulb."""
     x0, y0, x1, y1, w, h, cx, cy = _box(b)
     lw = _lw(w, h)
-    c.rect(x0 + w * 0.05, y0 + h * 0.1, x1 - w * 0.05, y1 - h * 0.1, fill=SKY, outline=NAVY,
-           width=lw, r=w * 0.08)
-    c.circle(cx, cy, min(w, h) * 0.26, fill=WHITE, outline=NAVY, width=lw)
-    c.line([(cx, cy), (cx + w * 0.12, cy - h * 0.12)], RED, lw * 1.5)
+    r = min(w, h) * 0.3
+    gx, gy = x0 + r * 1.15, y0 + r * 1.15
+    c.line([(gx + r * 0.5, gy + r * 0.8), (gx + r * 0.9, y1 - h * 0.2), (x1 - w * 0.2, y1 - h * 0.22)],
+           DARK, lw * 1.6)
+    c.ellipse(x1 - w * 0.16, y1 - h * 0.2, w * 0.14, h * 0.11, fill=NAVY, outline=darker(NAVY),
+              width=lw)
+    c.circle(gx, gy, r, fill=WHITE, outline=NAVY, width=lw * 1.6)
+    for i in range(7):
+        a = math.radians(150 + 240 * i / 6)
+        c.line([(gx + math.cos(a) * r * 0.7, gy + math.sin(a) * r * 0.7),
+                (gx + math.cos(a) * r * 0.86, gy + math.sin(a) * r * 0.86)], NAVY, lw)
+    c.line([(gx, gy), (gx + r * 0.5, gy - r * 0.45)], RED, lw * 1.5)
+    c.circle(gx, gy, r * 0.1, fill=RED)
 
 
 def lotion(c, b, color=MINT):
@@ -186,16 +314,17 @@ def lotion(c, b, color=MINT):
 
 
 def powder(c, b, color=LILAC):
-    """Powder bottle with its holes on the top edge, where the powder leaves."""
+    """A squat round powder shaker with its holes on the top edge, where the powder leaves."""
     x0, y0, x1, y1, w, h, cx, cy = _box(b)
     lw = _lw(w, h)
-    c.rect(x0 + w * 0.28, y0 + h * 0.02, x1 - w * 0.28, y0 + h * 0.16, fill=WHITE,
+    c.rect(x0 + w * 0.3, y0 + h * 0.02, x1 - w * 0.3, y0 + h * 0.2, fill=WHITE,
            outline=GREY, width=lw, r=w * 0.05)
     for i in range(3):
-        c.circle(x0 + w * (0.4 + 0.1 * i), y0 + h * 0.09, min(w, h) * 0.02, fill=GREY)
-    c.rect(x0 + w * 0.2, y0 + h * 0.14, x1 - w * 0.2, y1 - h * 0.02, fill=color,
-           outline=darker(color), width=lw, r=w * 0.16)
-    c.star(cx, cy + h * 0.1, min(w, h) * 0.13, WHITE)
+        c.circle(x0 + w * (0.4 + 0.1 * i), y0 + h * 0.1, min(w, h) * 0.025, fill=GREY)
+    c.ellipse(cx, y0 + h * 0.58, w * 0.42, h * 0.4, fill=color, outline=darker(color), width=lw)
+    c.star(cx, y0 + h * 0.6, min(w, h) * 0.16, WHITE)
+    for (dx, dy) in ((-0.3, -0.02), (0.3, 0.04), (-0.2, 0.2)):
+        c.circle(cx + w * dx, y0 + h * (0.6 + dy), min(w, h) * 0.03, fill=WHITE)
 
 
 def milk_bottle(c, b, level=1.0, color=SKY):
@@ -298,22 +427,20 @@ def ball(c, b):
 
 # ---------------------------------------------------------------- spa tools
 
-def jar_brush(c, b):
-    x0, y0, x1, y1, w, h, cx, cy = _box(b)
-    lw = _lw(w, h)
-    c.rect(cx + w * 0.1, cy - h * 0.05, x1 - w * 0.05, y1 - h * 0.05, fill=MINT,
-           outline=darker(MINT), width=lw, r=w * 0.05)
-    c.rect(cx + w * 0.08, cy - h * 0.15, x1 - w * 0.03, cy, fill=WHITE, outline=GREY, width=lw)
-
-
 def shower_head(c, b):
+    """A hand shower: the round head at the upper left, its handle down to the right."""
     x0, y0, x1, y1, w, h, cx, cy = _box(b)
     lw = _lw(w, h)
-    c.circle(cx, cy, min(w, h) * 0.35, fill=SILVER, outline=darker(SILVER, 0.4), width=lw)
+    r = min(w, h) * 0.3
+    hx, hy = x0 + r * 1.1, y0 + r * 1.1
+    c.line([(hx, hy), (x1 - w * 0.08, y1 - h * 0.1)], SILVER, max(4, min(w, h) * 0.14))
+    c.line([(hx, hy), (x1 - w * 0.08, y1 - h * 0.1)], lighter(SILVER, 0.5), max(2, min(w, h) * 0.05))
+    c.circle(hx, hy, r, fill=SILVER, outline=darker(SILVER, 0.4), width=lw)
+    c.circle(hx, hy, r * 0.75, fill=lighter(SKY, 0.3))
     for i in range(7):
         a = 2 * math.pi * i / 7
-        c.circle(cx + math.cos(a) * min(w, h) * 0.2, cy + math.sin(a) * min(w, h) * 0.2,
-                 min(w, h) * 0.04, fill=BLUE)
+        c.circle(hx + math.cos(a) * r * 0.45, hy + math.sin(a) * r * 0.45, r * 0.1, fill=BLUE)
+    c.circle(hx, hy, r * 0.1, fill=BLUE)
 
 
 def steamer(c, b):
@@ -375,6 +502,7 @@ FOODS = {
 
 
 def food(c, b, kind):
+    """One food. The cookie's bite is cut out to transparent: draw it on a canvas of its own."""
     x0, y0, x1, y1, w, h, cx, cy = _box(b)
     lw = _lw(w, h)
     r = min(w, h) * 0.38
@@ -413,12 +541,22 @@ def food(c, b, kind):
                 (cx - r * 0.6, cy + r * 0.8)], fill=SKY, outline=darker(SKY), width=lw)
         c.line([(cx + r * 0.3, cy - r * 0.2), (cx + r * 0.9, cy - r * 1.0)], SILVER, lw * 2)
     elif kind == "cookie":
+        # a round cookie with a bite out of its upper right
         c.circle(cx, cy, r, fill=WOOD, outline=darker(WOOD), width=lw)
-        for (dx, dy) in ((-0.4, -0.3), (0.3, -0.4), (0.1, 0.2), (-0.3, 0.45), (0.5, 0.3)):
+        for (dx, dy) in ((-0.4, -0.3), (0.1, -0.45), (0.1, 0.2), (-0.3, 0.45), (0.5, 0.35)):
             c.circle(cx + r * dx, cy + r * dy, r * 0.12, fill=BROWN)
+        for (dx, dy) in ((0.78, -0.62), (0.98, -0.22), (0.4, -0.92)):
+            c.circle(cx + r * dx, cy + r * dy, r * 0.3, fill=(0, 0, 0, 0))
     elif kind == "egg":
-        c.ellipse(cx, cy, r * 1.0, r * 0.85, fill=WHITE, outline=GREY, width=lw)
-        c.circle(cx, cy, r * 0.4, fill=YELLOW, outline=darker(YELLOW, 0.2), width=lw)
+        # a fried egg: a wide wavy white with the yolk off its centre
+        pts = []
+        for i in range(48):
+            a = 2 * math.pi * i / 48
+            k = 1.0 + 0.12 * math.sin(5 * a)
+            pts.append((cx + r * 1.15 * k * math.cos(a), cy + r * 0.72 * k * math.sin(a)))
+        c.poly(pts, fill=WHITE, outline=GREY, width=lw)
+        c.circle(cx - r * 0.2, cy - r * 0.05, r * 0.36, fill=YELLOW, outline=darker(YELLOW, 0.2),
+                 width=lw)
     elif kind == "melon":
         c.poly([(cx - r, cy - r * 0.3), (cx + r, cy - r * 0.3), (cx, cy + r * 0.9)], fill=RED,
                outline=darker(GREEN), width=lw * 2)
@@ -548,9 +686,10 @@ def hair_icon(c, b, color=BROWN, style=0):
 
 def house(c, b, color=WHITE):
     x0, y0, x1, y1, w, h, cx, cy = _box(b)
-    c.poly([(cx, y0), (x1, cy), (x0, cy)], fill=color)
-    c.rect(x0 + w * 0.18, cy - 1, x1 - w * 0.18, y1, fill=color)
-    c.rect(cx - w * 0.1, cy + h * 0.15, cx + w * 0.1, y1 + 1, fill=darker(color, 0.45))
+    c.rect(x1 - w * 0.3, y0 + h * 0.08, x1 - w * 0.16, y0 + h * 0.4, fill=color)
+    c.poly([(cx, y0), (x1, y0 + h * 0.48), (x0, y0 + h * 0.48)], fill=color)
+    c.rect(x0 + w * 0.14, y0 + h * 0.44, x1 - w * 0.14, y1, fill=color)
+    c.rect(cx - w * 0.11, y0 + h * 0.66, cx + w * 0.11, y1, fill=darker(color, 0.45), r=w * 0.04)
 
 
 def note(c, b, color=WHITE):
@@ -562,50 +701,67 @@ def note(c, b, color=WHITE):
             (cx, y0 + r * 0.22)], fill=color)
 
 
+def notes(c, b, color=WHITE):
+    """Two notes under one beam: the music sign."""
+    x0, y0, x1, y1, w, h, cx, cy = _box(b)
+    r = min(w, h)
+    heads = [(x0 + r * 0.25, y1 - r * 0.17), (x1 - r * 0.2, y1 - r * 0.27)]
+    for (hx, hy) in heads:
+        c.ellipse(hx, hy, r * 0.2, r * 0.15, fill=color)
+        c.line([(hx + r * 0.15, hy), (hx + r * 0.15, y0 + r * 0.22)], color, r * 0.11)
+    c.poly([(heads[0][0] + r * 0.09, y0 + r * 0.12), (heads[1][0] + r * 0.2, y0),
+            (heads[1][0] + r * 0.2, y0 + r * 0.2), (heads[0][0] + r * 0.09, y0 + r * 0.32)],
+           fill=color)
+
+
 def speaker(c, b, color=WHITE, waves=True):
     x0, y0, x1, y1, w, h, cx, cy = _box(b)
     r = min(w, h)
-    c.rect(x0 + r * 0.08, cy - r * 0.15, x0 + r * 0.3, cy + r * 0.15, fill=color)
-    c.poly([(x0 + r * 0.28, cy - r * 0.15), (x0 + r * 0.55, cy - r * 0.4), (x0 + r * 0.55, cy + r * 0.4),
-            (x0 + r * 0.28, cy + r * 0.15)], fill=color)
+    c.rect(x0 + r * 0.04, cy - r * 0.17, x0 + r * 0.3, cy + r * 0.17, fill=color, r=r * 0.04)
+    c.poly([(x0 + r * 0.26, cy - r * 0.17), (x0 + r * 0.56, cy - r * 0.44), (x0 + r * 0.56, cy + r * 0.44),
+            (x0 + r * 0.26, cy + r * 0.17)], fill=color)
     if waves:
         for i in range(2):
-            c.arc(x0 + r * 0.55, cy, r * (0.18 + 0.16 * i), r * (0.18 + 0.16 * i), -50, 50, color,
-                  r * 0.07)
+            c.arc(x0 + r * 0.56, cy, r * (0.2 + 0.18 * i), r * (0.2 + 0.18 * i), -50, 50, color,
+                  r * 0.09)
 
 
 def cross_out(c, b, color=RED):
     x0, y0, x1, y1, w, h, cx, cy = _box(b)
-    lw = min(w, h) * 0.12
-    c.line([(x0 + w * 0.15, y0 + h * 0.15), (x1 - w * 0.15, y1 - h * 0.15)], color, lw)
+    lw = min(w, h) * 0.13
+    c.line([(x0 + w * 0.06, y0 + h * 0.06), (x1 - w * 0.06, y1 - h * 0.06)], color, lw)
 
 
 def arrow_right(c, b, color=WHITE):
     x0, y0, x1, y1, w, h, cx, cy = _box(b)
-    c.rect(x0, cy - h * 0.16, cx + w * 0.05, cy + h * 0.16, fill=color)
-    c.poly([(cx, y0), (x1, cy), (cx, y1)], fill=color)
+    c.rect(x0 + w * 0.04, cy - h * 0.17, cx + w * 0.05, cy + h * 0.17, fill=color, r=h * 0.06)
+    c.poly([(cx - w * 0.04, y0 + h * 0.06), (x1, cy), (cx - w * 0.04, y1 - h * 0.06)], fill=color)
 
 
 def replay(c, b, color=WHITE):
     x0, y0, x1, y1, w, h, cx, cy = _box(b)
-    r = min(w, h) * 0.38
-    c.arc(cx, cy, r, r, 40, 330, color, r * 0.35)
-    c.poly([(cx + r * 0.55, cy - r * 1.05), (cx + r * 1.35, cy - r * 0.45), (cx + r * 0.4, cy - r * 0.1)],
+    r = min(w, h) * 0.36
+    c.arc(cx, cy + r * 0.1, r, r, 60, 340, color, r * 0.42)
+    c.poly([(cx + r * 0.6, cy - r * 1.25), (cx + r * 1.38, cy - r * 0.3), (cx + r * 0.3, cy - r * 0.05)],
            fill=color)
 
 
 def lock(c, b, color=WHITE):
     x0, y0, x1, y1, w, h, cx, cy = _box(b)
     r = min(w, h)
-    c.arc(cx, cy - r * 0.08, r * 0.22, r * 0.28, 180, 360, color, r * 0.1)
-    c.rect(cx - r * 0.32, cy - r * 0.08, cx + r * 0.32, cy + r * 0.4, fill=color, r=r * 0.06)
+    c.arc(cx, cy - r * 0.1, r * 0.24, r * 0.34, 180, 360, color, r * 0.12)
+    c.line([(cx - r * 0.24, cy - r * 0.1), (cx - r * 0.24, cy)], color, r * 0.12)
+    c.line([(cx + r * 0.24, cy - r * 0.1), (cx + r * 0.24, cy)], color, r * 0.12)
+    c.rect(cx - r * 0.38, cy - r * 0.04, cx + r * 0.38, cy + r * 0.46, fill=color, r=r * 0.08)
+    c.circle(cx, cy + r * 0.17, r * 0.07, fill=lighter(color, 0.6))
+    c.rect(cx - r * 0.03, cy + r * 0.17, cx + r * 0.03, cy + r * 0.32, fill=lighter(color, 0.6))
 
 
 def plus(c, b, color=WHITE):
     x0, y0, x1, y1, w, h, cx, cy = _box(b)
-    r = min(w, h) * 0.4
-    c.rect(cx - r, cy - r * 0.28, cx + r, cy + r * 0.28, fill=color, r=r * 0.2)
-    c.rect(cx - r * 0.28, cy - r, cx + r * 0.28, cy + r, fill=color, r=r * 0.2)
+    r = min(w, h) * 0.46
+    c.rect(cx - r, cy - r * 0.32, cx + r, cy + r * 0.32, fill=color, r=r * 0.2)
+    c.rect(cx - r * 0.32, cy - r, cx + r * 0.32, cy + r, fill=color, r=r * 0.2)
 
 
 def camera(c, b, color=WHITE):

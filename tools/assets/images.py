@@ -9,11 +9,9 @@ numbers, using `Canvas.place` / `Canvas.at_design`.
 import math
 import random
 
-from PIL import Image
-
 import characters as ch
 import glyphs as g
-from paint import (BLUE, CREAM, DARK, GREEN, GREY, HAIR, LILAC, MINT, NAVY,
+from paint import (BLUE, DARK, GREEN, GREY, HAIR, LILAC, MINT, NAVY,
                    ORANGE, PINK, PURPLE, RED, ROSE, SILVER, SKIN, SKY, TEAL, WHITE, WOOD, YELLOW,
                    Canvas, darker, lighter, mix, seed_of, vertical_gradient)
 
@@ -38,21 +36,18 @@ def add(name, fn, size=None):
 
 # ================================================================= helpers
 
-def tile(c, color, glyph=None, label=None, glyph_box=None):
-    """A list button: a soft rounded tile with a picture and a caption."""
+def tile(c, color, glyph=None, glyph_box=None):
+    """A list button: a soft rounded tile with a picture on it."""
     lw = max(2, min(c.w, c.h) / 30)
     c.rect(2, 2, c.w - 2, c.h - 2, fill=lighter(color, 0.55), outline=darker(color, 0.2), width=lw,
            r=min(c.w, c.h) * 0.2)
     c.rect(2 + lw * 2, 2 + lw * 2, c.w - 2 - lw * 2, c.h * 0.45, fill=lighter(color, 0.7),
            r=min(c.w, c.h) * 0.15)
     if glyph:
-        box = glyph_box or (c.w * 0.12, c.h * 0.08, c.w * 0.88, c.h * (0.72 if label else 0.92))
-        glyph(c, box)
-    if label:
-        c.label(label, box=(4, c.h * 0.7, c.w - 4, c.h - 5))
+        glyph(c, glyph_box or (c.w * 0.1, c.h * 0.08, c.w * 0.9, c.h * 0.92))
 
 
-def round_button(c, color, glyph=None, label=None):
+def round_button(c, color, glyph=None):
     r = min(c.w, c.h) / 2.0 - 2
     cx, cy = c.w / 2.0, c.h / 2.0
     lw = max(2, r / 14)
@@ -60,30 +55,44 @@ def round_button(c, color, glyph=None, label=None):
     c.circle(cx, cy, r - lw * 0.5, fill=color, outline=darker(color, 0.35), width=lw)
     c.ellipse(cx, cy - r * 0.45, r * 0.65, r * 0.32, fill=lighter(color, 0.35))
     if glyph:
-        k = 0.5 if label else 0.62
-        glyph(c, (cx - r * k, cy - r * (k + (0.18 if label else 0)), cx + r * k,
-                  cy + r * (k - (0.18 if label else 0))))
-    if label:
-        c.label(label, box=(cx - r * 0.85, cy + r * 0.35, cx + r * 0.85, cy + r * 0.8))
+        k = 0.62
+        glyph(c, (cx - r * k, cy - r * k, cx + r * k, cy + r * k))
 
 
-def pill_button(c, color, label, glyph=None):
+def badge(c, color, glyph, margin=0.1):
+    """A button drawn as its own sign (a house, a note, a star): a sticker in the button's
+    colour, so each button has the outline of what it does."""
+    m = min(c.w, c.h) * margin
+    side = min(c.w, c.h) - 2 * m
+    x0, y0 = (c.w - side) / 2.0, (c.h - side) / 2.0
+    c.sticker(lambda l: glyph(l, (x0, y0, x0 + side, y0 + side), color),
+              border=min(c.w, c.h) * 0.075)
+
+
+def pill_button(c, color, label=None, glyph=None):
+    """A wide button; grown-up buttons carry a word, the others a big sign in the middle."""
     lw = max(2, c.h / 18)
     c.rect(2, 4, c.w - 2, c.h - 2, fill=darker(color, 0.3), r=c.h * 0.45)
     c.rect(2, 2, c.w - 2, c.h - 5, fill=color, outline=darker(color, 0.35), width=lw, r=c.h * 0.45)
     c.rect(c.h * 0.3, 6, c.w - c.h * 0.3, c.h * 0.42, fill=lighter(color, 0.3), r=c.h * 0.2)
-    x0 = 8
     if glyph:
-        glyph(c, (c.h * 0.25, c.h * 0.2, c.h * 0.85, c.h * 0.78))
-        x0 = c.h * 0.8
-    c.label(label, box=(x0, 6, c.w - 8, c.h - 8), largest=60)
-
-
-def thing(c, glyph, label=None, box=None, label_box=None):
-    """An object drawn on its own, with a caption under it."""
-    glyph(c, box or (2, 2, c.w - 2, c.h * (0.78 if label else 1.0) - 2))
+        side = c.h * 0.64
+        glyph(c, (c.w / 2 - side * 0.8, c.h * 0.16, c.w / 2 + side * 0.8, c.h * 0.16 + side))
     if label:
-        c.label(label, box=label_box or (2, c.h * 0.74, c.w - 2, c.h - 2))
+        c.label(label, box=(8, 6, c.w - 8, c.h - 8), largest=60)
+
+
+def thing(c, glyph, box=None):
+    """An object drawn on its own, as it is held or lies in the scene."""
+    glyph(c, box or (2, 2, c.w - 2, c.h - 2))
+
+
+def pick(c, glyph, box=None):
+    """An object to choose from a tray or a list: a sticker with a white rim, so it reads on
+    any panel and keeps its own silhouette."""
+    b = max(3.0, min(c.w, c.h) / 16.0)
+    c.sticker(lambda l: glyph(l, box or (b * 1.4, b * 1.2, c.w - b * 1.4, c.h - b * 1.8)),
+              border=b)
 
 
 def panel(c, color, title=None, r=None):
@@ -183,31 +192,40 @@ def _spa(c, rnd):
     _bubbles(c, rnd, 8, alpha=60)
 
 
+# The backdrops are 1400 x 860, centred on the design's 1136 x 640: a backdrop pixel (x, y) shows
+# at design (x - 132, 750 - y). The corner buttons are pinned to the screen's corners, so across
+# ratios they cover design x below 230 and above 900 from y 450 up: wall pictures keep to
+# x 260..880 up there.
+WALL_WINDOW = (852, 195, 170, 150)
+
+
 def _care(c, rnd):
-    _window(c, 980, 150, 240, 200)
+    _window(c, *WALL_WINDOW)
     _floor(c, c.h * 0.76, (230, 200, 170))
-    c.rect(160, 160, 360, 300, fill=(255, 240, 200), outline=WOOD, width=10, r=6)
-    c.heart(260, 230, 40, PINK)
+    c.rect(380, 210, 545, 330, fill=(255, 240, 200), outline=WOOD, width=10, r=6)
+    c.heart(462, 272, 36, PINK)
 
 
 def _clinic(c, rnd):
     _tiles(c, 0, c.h * 0.75, 90, WHITE, 45)
     _floor(c, c.h * 0.75, (200, 225, 230))
-    c.circle(250, 200, 60, fill=WHITE)
-    g.plus(c, (200, 150, 300, 250), RED)
+    # the sign hangs right of the middle, at design (798, 560): the corner buttons are pinned
+    # to the screen's corners at every ratio, so it stays clear of them
+    c.circle(930, 190, 52, fill=WHITE)
+    g.plus(c, (884, 144, 976, 236), RED)
 
 
 def _nursery(c, rnd):
     _stars(c, rnd, 26, (255, 255, 255, 120), 16, c.h * 0.7)
     _floor(c, c.h * 0.78, (235, 210, 180))
-    _window(c, 1000, 150, 220, 190)
+    _window(c, *WALL_WINDOW)
 
 
 def _kitchen(c, rnd):
     _tiles(c, c.h * 0.2, c.h * 0.62, 60, WHITE, 70)
     c.rect(0, c.h * 0.62, c.w, c.h * 0.7, fill=WOOD)
     _floor(c, c.h * 0.7, (230, 190, 150))
-    _window(c, 150, 120, 220, 180)
+    _window(c, *WALL_WINDOW)
 
 
 def _bath(c, rnd):
@@ -228,10 +246,9 @@ def _boutique(c, rnd):
 def _playroom(c, rnd):
     c.ellipse(300, c.h * 0.86, 500, 200, fill=(150, 215, 120))
     c.ellipse(1100, c.h * 0.88, 560, 210, fill=(130, 200, 110))
-    c.circle(1180, 170, 70, fill=(255, 230, 120))
-    for x, y in ((300, 170), (700, 120)):
-        for dx, r in ((0, 50), (50, 40), (-50, 38)):
-            c.circle(x + dx, y, r, fill=(255, 255, 255, 200))
+    c.circle(932, 180, 55, fill=(255, 230, 120))
+    for dx, r in ((0, 50), (50, 40), (-50, 38)):
+        c.circle(475 + dx, 165, r, fill=(255, 255, 255, 200))
 
 
 def _grass(c, rnd):
@@ -245,8 +262,8 @@ def _grass(c, rnd):
 
 def _night(c, rnd):
     _stars(c, rnd, 40, (255, 250, 200, 200), 10, c.h * 0.7)
-    c.circle(1150, 180, 70, fill=(255, 245, 190))
-    c.circle(1120, 160, 60, fill=(40, 50, 110))
+    c.circle(920, 190, 62, fill=(255, 245, 190))
+    c.circle(894, 172, 53, fill=(40, 50, 110))
     _floor(c, c.h * 0.8, (60, 60, 110))
 
 
@@ -254,6 +271,8 @@ def _play_board(c, rnd):
     for _ in range(14):
         k = rnd.randrange(len(g.SHAPES))
         x, y, r = rnd.uniform(0, c.w), rnd.uniform(0, c.h), rnd.uniform(30, 60)
+        if y < 340 and not 390 < x < 1010:
+            y += 340   # off the corner buttons
         g.shape(c, (x - r, y - r, x + r, y + r), g.SHAPES[k], g.SHAPE_COLORS[k] + (45,))
 
 
@@ -337,46 +356,63 @@ def _arrow(c):
 
 # ================================================================= top band and overlay buttons
 
-def _rb(color, glyph, label):
-    return lambda c: round_button(c, color, glyph, label)
+def _badge(color, glyph):
+    return lambda c: badge(c, color, glyph)
 
 
-def _music_off(c, b):
-    g.note(c, b)
+def _star(c, b, color):
+    c.star((b[0] + b[2]) / 2, (b[1] + b[3]) / 2 + (b[3] - b[1]) * 0.04, (b[2] - b[0]) / 2, color,
+           inner=0.5)
+
+
+def _music_off(c, b, color):
+    g.notes(c, b, color)
     g.cross_out(c, b)
 
 
-def _sound_off(c, b):
-    g.speaker(c, b, waves=False)
+def _sound_off(c, b, color):
+    g.speaker(c, b, color, waves=False)
     g.cross_out(c, b)
 
 
-add("Btn_Rate.png", _rb(YELLOW, lambda c, b: c.star((b[0] + b[2]) / 2, (b[1] + b[3]) / 2,
-                                                     (b[2] - b[0]) / 2, WHITE), "rate"))
-add("Previous.png", _rb(BLUE, g.house, "home"))
-add("NextSetting.png", _rb(GREEN, g.arrow_right, "next"))
-add("Setting_MusicOn.png", _rb(PURPLE, g.note, "music"))
-add("Setting_MusicOFF.png", _rb(GREY, _music_off, "music"))
-add("Setting_SoundON.png", _rb(ORANGE, g.speaker, "sound"))
-add("Setting_SoundOFF.png", _rb(GREY, _sound_off, "sound"))
-add("MainScreenMore.png", _rb(TEAL, g.plus, "more"))
-add("Privacy_BTN.png", _rb(NAVY, g.lock, "privacy"))
-add("LevelCompleteLevel.png", _rb(BLUE, g.house, "back"))
-add("LevelCompleteReplay.png", _rb(GREEN, g.replay, "again"))
-add("LevelCompleteRate.png", _rb(YELLOW, lambda c, b: c.star((b[0] + b[2]) / 2, (b[1] + b[3]) / 2,
-                                                              (b[2] - b[0]) / 2, WHITE), "rate"))
+add("Btn_Rate.png", _badge(YELLOW, _star))
+add("Previous.png", _badge(BLUE, g.house))
+add("NextSetting.png", _badge(GREEN, g.arrow_right))
+add("Setting_MusicOn.png", _badge(PURPLE, g.notes))
+add("Setting_MusicOFF.png", _badge(GREY, _music_off))
+add("Setting_SoundON.png", _badge(ORANGE, g.speaker))
+add("Setting_SoundOFF.png", _badge(GREY, _sound_off))
+add("MainScreenMore.png", _badge(TEAL, g.plus))
+add("Privacy_BTN.png", _badge(NAVY, g.lock))
+add("LevelCompleteLevel.png", _badge(BLUE, g.house))
+add("LevelCompleteReplay.png", _badge(GREEN, g.replay))
+add("LevelCompleteRate.png", _badge(YELLOW, _star))
+
+
+def _play_sign(c, b):
+    x0, y0, x1, y1 = b
+    cx, cy, r = (x0 + x1) / 2, (y0 + y1) / 2, (y1 - y0) / 2
+    c.poly([(cx - r * 0.7, cy - r), (cx + r * 1.0, cy), (cx - r * 0.7, cy + r)], fill=WHITE,
+           outline=darker(GREEN, 0.4), width=max(2, r / 10))
+
+
+def _skip_sign(c, b):
+    x0, y0, x1, y1 = b
+    cx, cy, r = (x0 + x1) / 2, (y0 + y1) / 2, (y1 - y0) / 2
+    for dx in (-0.8, 0.2):
+        c.poly([(cx + r * dx, cy - r), (cx + r * (dx + 1.0), cy), (cx + r * dx, cy + r)], fill=WHITE,
+               outline=darker(ORANGE, 0.4), width=max(1.5, r / 10))
 
 
 @recipe("MainScrenPlay.png")
 def _play(c):
-    pill_button(c, GREEN, "PLAY", glyph=lambda c, b: c.poly(
-        [(b[0] + 6, b[1]), (b[2], (b[1] + b[3]) / 2), (b[0] + 6, b[3])], fill=WHITE))
+    pill_button(c, GREEN, glyph=_play_sign)
 
 
 add("yes_Btn_setting.png", lambda c: pill_button(c, GREEN, "Yes"))
 add("no_Btn_setting.png", lambda c: pill_button(c, RED, "No"))
-add("Story_SkipBtn.png", lambda c: pill_button(c, ORANGE, "Skip"))
-add("Button_Save_to_gallery.png", lambda c: pill_button(c, BLUE, "Save", glyph=g.camera))
+add("Story_SkipBtn.png", lambda c: pill_button(c, ORANGE, glyph=_skip_sign))
+add("Button_Save_to_gallery.png", lambda c: pill_button(c, BLUE, glyph=g.camera))
 
 
 @recipe("Up_Bt_Penal.png")
@@ -495,10 +531,7 @@ def _level_thumb(k):
     def fn(c):
         col = LEVEL_COLORS[k]
         panel(c, col, r=36)
-        c.circle(60, 60, 40, fill=darker(col, 0.2), outline=WHITE, width=4)
-        c.text(60, 62, str(k + 1), 44, fill=WHITE, stroke=DARK)
-        _level_glyph(k)(c, (c.w * 0.22, c.h * 0.2, c.w * 0.78, c.h * 0.68))
-        c.label(LEVELS[k], box=(16, c.h * 0.72, c.w - 22, c.h - 24), largest=40)
+        _level_glyph(k)(c, (c.w * 0.14, c.h * 0.12, c.w * 0.86, c.h * 0.86))
     return fn
 
 
@@ -512,9 +545,7 @@ def _story(k):
         for _ in range(8):
             c.star(rnd.uniform(50, c.w - 50), rnd.uniform(50, c.h * 0.55), rnd.uniform(6, 14),
                    WHITE + (180,))
-        _level_glyph(k)(c, (c.w * 0.36, 46, c.w * 0.64, c.h * 0.5))
-        c.label("Level %d: %s" % (k + 1, LEVELS[k]), box=(40, c.h * 0.5, c.w - 44, c.h * 0.6 - 4),
-                largest=34)
+        _level_glyph(k)(c, (c.w * 0.3, 44, c.w * 0.7, c.h * 0.58))
         c.rect(30, c.h * 0.64, c.w - 34, c.h - 40, fill=WHITE + (120,), r=20)
     return fn
 
@@ -523,8 +554,7 @@ for _k in range(11):
     add("LevelScreen_Thumb%d.png" % (_k + 1), _level_thumb(_k))
     add("Story_Thumb%d.png" % (_k + 1), _story(_k))
 
-add("LevelScreen_Object1.png", lambda c: (g.shell(c, (2, 2, c.w - 2, c.h - 2), PINK, False),
-                                          c.label("shell", box=(30, c.h * 0.45, c.w - 30, c.h * 0.75))))
+add("LevelScreen_Object1.png", lambda c: g.shell(c, (2, 2, c.w - 2, c.h - 2), PINK, False))
 add("LevelScreen_Object2.png", lambda c: g.shell(c, (2, 2, c.w - 2, c.h - 2), PINK, True))
 
 
@@ -584,7 +614,6 @@ def _mask(c):
     for _ in range(40):
         c.circle(rnd.uniform(30, c.w - 30), rnd.uniform(30, c.h - 30), rnd.uniform(4, 12),
                  fill=(120, 195, 125, 200))
-    c.label("face mask", box=(30, c.h * 0.78, c.w - 30, c.h * 0.92))
 
 
 @recipe("SpaView_Pimple1.png")
@@ -601,30 +630,48 @@ def _spa_panel(c):
 
 
 SPA_TOOLS = [
-    ("mask", lambda c, b: g.jar_brush(c, b)),
     ("shower", g.shower_head),
     ("towel", lambda c, b: g.towel(c, b, PINK)),
     ("steam", g.steamer),
-    ("towel", lambda c, b: g.towel(c, b, SKY)),
+    ("towel", lambda c, b: g.towel_roll(c, b, SKY)),
     ("nose strip", g.nose_strip),
     ("pimples", lambda c, b: g.pimple_tool(c, b, (b[0] + 8, b[1] + 6))),
     ("eyebrows", lambda c, b: g.tweezers(c, b, (b[0] + 6, b[1] + 6))),
 ]
-for _k, (_lab, _gl) in enumerate(SPA_TOOLS, 1):
-    add("Panel_Tool%d.png" % _k, (lambda lab, gl: lambda c: tile(c, PINK, gl, lab))(_lab, _gl))
+# tool 1, the mask jar, is drawn with its in-use picture below
+for _k, (_lab, _gl) in enumerate(SPA_TOOLS, 2):
+    add("Panel_Tool%d.png" % _k, (lambda gl: lambda c: pick(c, gl))(_gl))
 # the tool 6 icon while the strip is held, which is also the icon of the left eye mask
-add("Panel_Tool6_1.png", lambda c: tile(c, MINT, lambda c, b: g.eye_pad(c, b), "eye mask"))
+add("Panel_Tool6_1.png", lambda c: pick(c, lambda c, b: g.eye_pad(c, b)))
 
 
-@recipe("SpaView_UseTool1.png")
-def _spa_brush(c):
-    # brush tip at (10, 40), where the mask is spread; jar at the right
-    g.jar_brush(c, (c.w * 0.45, c.h * 0.2, c.w, c.h))
-    c.line([(c.w * 0.62, c.h * 0.55), (30, 46)], WOOD, 10)
-    c.poly([(28, 30), (44, 40), (22, 58), (6, 46)], fill=(120, 200, 130), outline=darker(GREEN),
-           width=2)
-    c.circle(10, 40, 5, fill=(150, 220, 150))
-    c.label("mask", box=(c.w * 0.5, c.h * 0.7, c.w - 6, c.h - 4))
+# Tool 1's in-use picture (220 x 140) lies over its icon (150 x 120) at rest, both centred on
+# the slot: the icon sits at (35, 10) inside it. Both draw the same jar at the same place, and
+# the brush along the same line to the tip at (10, 40), where the mask is spread, so at rest the
+# two read as one jar with its brush.
+MASK_ICON_AT = (35, 10)
+MASK_BRUSH_TIP = (10, 40)
+
+
+def _mask_jar(c, ox, oy, reach):
+    """The mask jar with its brush; `reach` is how far (0..1) the brush runs to the tip."""
+    def draw(l):
+        jx0, jy0, jx1, jy1 = ox + 44, oy + 52, ox + 134, oy + 112
+        root = (ox + 62, oy + 50)
+        end = (MASK_BRUSH_TIP[0] - MASK_ICON_AT[0] + ox, MASK_BRUSH_TIP[1] - MASK_ICON_AT[1] + oy)
+        tip = (root[0] + (end[0] - root[0]) * reach, root[1] + (end[1] - root[1]) * reach)
+        l.line([root, tip], WOOD, 9)
+        l.poly([(tip[0] - 2, tip[1] - 9), (tip[0] + 16, tip[1] - 4), (tip[0] + 14, tip[1] + 9),
+                (tip[0] - 4, tip[1] + 7)], fill=(120, 200, 130), outline=darker(GREEN), width=2)
+        l.rect(jx0 + 6, jy0 - 14, jx1 - 6, jy0 + 2, fill=WHITE, outline=GREY, width=3, r=4)
+        l.rect(jx0, jy0, jx1, jy1, fill=MINT, outline=darker(MINT), width=3, r=12)
+        l.ellipse((jx0 + jx1) / 2, jy0 + 32, 24, 12, fill=(120, 200, 130))
+    c.sticker(draw, border=6)
+
+
+# the icon's brush stops inside the icon, 8 from its left edge
+add("Panel_Tool1.png", lambda c: _mask_jar(c, 0, 0, (62 - 8.0) / (62 + MASK_ICON_AT[0] - MASK_BRUSH_TIP[0])))
+add("SpaView_UseTool1.png", lambda c: _mask_jar(c, MASK_ICON_AT[0], MASK_ICON_AT[1], 1.0))
 
 
 @recipe("SpaView_UseTool2.png")
@@ -637,12 +684,11 @@ def _spa_shower(c):
     c.ellipse(hx, hy - 4, 34, 10, fill=SKY, outline=darker(SKY), width=2)
     for i in range(5):
         c.circle(hx - 20 + i * 10, hy - 4, 2.5, fill=BLUE)
-    c.label("shower", box=(c.w * 0.35, c.h * 0.8, c.w - 4, c.h - 4))
 
 
 @recipe("SpaView_UseTool3.png")
 def _spa_towel(c):
-    thing(c, lambda c, b: g.towel(c, b, PINK), "towel")
+    thing(c, lambda c, b: g.towel(c, b, PINK))
 
 
 @recipe("SpaView_UseTool4.png")
@@ -652,7 +698,6 @@ def _spa_steamer(c):
     c.rect(20, 70, c.w - 16, c.h - 6, fill=TEAL, outline=darker(TEAL), width=3, r=20)
     c.line([(70, 80), (nx, ny + 6)], SILVER, 14)
     c.ellipse(nx, ny + 4, 14, 8, fill=SILVER, outline=GREY, width=2)
-    c.label("steam", box=(24, c.h * 0.62, c.w - 20, c.h * 0.86))
 
 
 @recipe("SpaView_UseTool6.png")
@@ -664,14 +709,12 @@ def _strip(c):
 def _spa_pimple_tool(c):
     # tip at local (15,275) = (15,15) from the top
     g.pimple_tool(c, (0, 0, c.w, c.h), (15, 15))
-    c.label("pimples", box=(c.w * 0.3, c.h * 0.86, c.w - 2, c.h - 2))
 
 
 def _tweezer_pic(pinched):
     def fn(c):
         # the prongs meet at local (15,105) = (15,15) from the top
         g.tweezers(c, (0, 0, c.w, c.h), (15, 15), pinched)
-        c.label("tweezers", box=(c.w * 0.25, c.h * 0.78, c.w - 2, c.h - 2))
     return fn
 
 
@@ -727,7 +770,6 @@ def _stand(c):
     c.rect(10, 10, c.w - 10, 70, fill=WOOD, outline=darker(WOOD), width=4, r=20)
     for x in (60, c.w - 60):
         c.rect(x - 18, 60, x + 18, c.h - 6, fill=darker(WOOD, 0.1), r=8)
-    c.label("stand", box=(c.w * 0.3, 16, c.w * 0.7, 64))
 
 
 @recipe("TableSide.png")
@@ -735,7 +777,6 @@ def _side_table(c):
     c.rect(6, 20, c.w - 6, 60, fill=WOOD, outline=darker(WOOD), width=4, r=14)
     c.rect(c.w / 2 - 20, 55, c.w / 2 + 20, c.h - 20, fill=darker(WOOD, 0.1))
     c.rect(c.w / 2 - 70, c.h - 30, c.w / 2 + 70, c.h - 6, fill=darker(WOOD, 0.15), r=10)
-    c.label("table", box=(c.w * 0.3, 22, c.w * 0.7, 58))
 
 
 @recipe("FaceDirt.png")
@@ -748,12 +789,12 @@ def _face_dirt(c):
 
 TABLET_COLORS = [PINK, BLUE, YELLOW, MINT]
 for _k, _col in enumerate(TABLET_COLORS, 1):
-    add("TabThumb%d.png" % _k, (lambda col: lambda c: thing(c, lambda c, b: g.pill(c, b, col), "tablet"))(_col))
+    add("TabThumb%d.png" % _k, (lambda k, col: lambda c: pick(c, lambda c, b: g.tablet(c, b, col, k)))(_k, _col))
 
 CARE_CATS = [("tablets", g.tablets), ("juice", lambda c, b: g.glass(c, b, ORANGE, straw=RED)),
              ("food", lambda c, b: g.food(c, b, "sandwich")), ("towel", lambda c, b: g.towel(c, b))]
 for _k, (_lab, _gl) in enumerate(CARE_CATS, 1):
-    add("CareMainThumb%d.png" % _k, (lambda lab, gl: lambda c: tile(c, ORANGE, gl, lab))(_lab, _gl))
+    add("CareMainThumb%d.png" % _k, (lambda gl: lambda c: pick(c, gl))(_gl))
 
 
 @recipe("GlassBack.png")
@@ -773,8 +814,8 @@ def _glass_front(c):
 JUICES = [("orange", ORANGE), ("apple", (170, 220, 80)), ("berry", (235, 90, 140)),
           ("grape", PURPLE), ("lemon", YELLOW)]
 for _k, (_lab, _col) in enumerate(JUICES, 1):
-    add("JuiseThumb%d.png" % _k, (lambda lab, col: lambda c: tile(
-        c, col, lambda c, b: g.glass(c, b, col, straw=RED), lab))(_lab, _col))
+    add("JuiseThumb%d.png" % _k, (lambda k, col: lambda c: pick(
+        c, lambda c, b: g.juice_glass(c, b, col, k - 1)))(_k, _col))
     # progress source: the liquid fills the whole picture
     add("Juice_use%d.png" % _k, (lambda col: lambda c: (
         c.img.paste(col + (235,), (0, 0, c.img.width, c.img.height)),
@@ -783,12 +824,19 @@ for _k, (_lab, _col) in enumerate(JUICES, 1):
         c.rect(2, 0, c.w - 2, c.h, fill=WHITE, outline=darker(RED, 0.1), width=1, r=3),
         [c.rect(2, y, c.w - 2, y + 8, fill=RED) for y in range(4, c.h, 18)]))(_col))
 
+def _bitten(c, food):
+    """The food with a bite taken out of its upper right: what is left after the first bite."""
+    g.food(c, (2, 2, c.w - 2, c.h - 2), food)
+    for (x, y) in ((0.7, 0.22), (0.82, 0.36), (0.58, 0.14)):
+        c.circle(c.w * x, c.h * y, min(c.w, c.h) * 0.13, fill=(0, 0, 0, 0))
+
+
 MOMMY_FOODS = ["sandwich", "soup", "cake", "pear"]
 for _k, _f in enumerate(MOMMY_FOODS, 1):
-    add("Food_Thumb_%d.png" % _k, (lambda f: lambda c: tile(c, YELLOW, lambda c, b: g.food(c, b, f), f))(_f))
-    add("Main_FoodUse%d.png" % _k, (lambda f: lambda c: thing(c, lambda c, b: g.food(c, b, f), "bite"))(_f))
+    add("Food_Thumb_%d.png" % _k, (lambda f: lambda c: pick(c, lambda c, b: g.food(c, b, f)))(_f))
+    add("Main_FoodUse%d.png" % _k, (lambda f: lambda c: _bitten(c, f))(_f))
 
-add("useTowel.png", lambda c: thing(c, lambda c, b: g.towel(c, b, PINK), "towel"))
+add("useTowel.png", lambda c: thing(c, lambda c, b: g.towel(c, b, PINK)))
 
 
 # ================================================================= mommy checkup
@@ -800,7 +848,6 @@ def _checkup_bed(c):
     c.rect(10, c.h - 80, c.w - 10, c.h - 50, fill=SILVER, r=10)
     for x in (40, c.w - 40):
         c.rect(x - 12, c.h - 60, x + 12, c.h - 4, fill=GREY, r=6)
-    c.label("bed", box=(c.w * 0.4, c.h * 0.35, c.w * 0.6, c.h * 0.6))
 
 
 @recipe("FivarImg1.png")
@@ -826,10 +873,10 @@ CHECKUP_TOOLS = [
     ("cream", lambda c, b: g.cream_tube(c, b)),
     ("scan", g.probe),
     ("pressure", g.bp_monitor),
-    ("syrup", lambda c, b: g.syrup_bottle(c, b)),
+    ("syrup", lambda c, b: g.syrup_with_spoon(c, b)),
 ]
 for _k, (_lab, _gl) in enumerate(CHECKUP_TOOLS, 1):
-    add("mommycareThumb%d.png" % _k, (lambda lab, gl: lambda c: tile(c, MINT, gl, lab))(_lab, _gl))
+    add("mommycareThumb%d.png" % _k, (lambda gl: lambda c: pick(c, gl))(_gl))
 
 
 @recipe("Usethermometer.png")
@@ -838,22 +885,30 @@ def _use_thermo(c):
     g.thermometer(c, (0, 0, c.w, c.h))
     dx, dy = c.w / 2 + 45, c.h / 2 - 50
     c.rect(dx - 26, dy - 16, dx + 26, dy + 16, fill=NAVY, outline=WHITE, width=2, r=6)
-    c.label("thermometer", box=(4, c.h * 0.84, c.w - 4, c.h - 2))
+
+
+def _reading(c, k):
+    """The thermometer's display: k of eight bars lit, from green (fine) up to red (warm)."""
+    for i in range(8):
+        x = 3 + i * 4.3
+        top = c.h - 4 - (c.h - 8) * (0.35 + 0.65 * i / 7.0)
+        lit = i < k
+        col = mix(GREEN, RED, i / 7.0) if lit else (70, 80, 110)
+        c.rect(x, top, x + 3.2, c.h - 4, fill=col, r=1)
 
 
 for _k in range(1, 9):
-    add("TempImg%d.png" % _k, (lambda k: lambda c: c.text(
-        c.w / 2, c.h / 2, "%.1f" % (36.4 + 0.2 * k), 16, fill=(120, 255, 140), stroke=None))(_k))
+    add("TempImg%d.png" % _k, (lambda k: lambda c: _reading(c, k))(_k))
 
-add("UseFever.png", lambda c: thing(c, lambda c, b: g.fever_pad(c, b), "fever pad"))
-add("UseNepkeen.png", lambda c: thing(c, g.tissue, "tissue"))
+add("UseFever.png", lambda c: thing(c, lambda c, b: g.fever_pad(c, b)))
+add("UseNepkeen.png", lambda c: thing(c, g.tissue))
 
 
 @recipe("BackFream.png")
 def _monitor_back(c):
     c.rect(2, 2, c.w - 2, c.h - 2, fill=NAVY, outline=SILVER, width=6, r=18)
     c.heart(60, 60, 26, RED)
-    c.text(60, 110, "BPM", 22, fill=GREEN, stroke=None)
+    c.line([(28, 110), (44, 110), (52, 96), (62, 124), (70, 110), (92, 110)], GREEN, 4)
     c.rect(c.w * 0.45, 16, c.w - 16, c.h - 16, fill=(10, 30, 40), r=10)
 
 
@@ -886,7 +941,6 @@ def _monitor_top(c):
 def _tray(c):
     c.rect(2, 14, c.w - 2, c.h - 4, fill=SILVER, outline=darker(SILVER, 0.35), width=4, r=16)
     c.rect(16, 22, c.w - 16, c.h - 14, fill=lighter(SILVER, 0.5), r=10)
-    c.label("tray", box=(c.w * 0.3, 24, c.w * 0.7, c.h - 16))
 
 
 @recipe("UseHeartRatecabel.png")
@@ -896,7 +950,6 @@ def _hr_cable(c):
     c.line([(sx, sy), (c.w * 0.5, sy + 12), (c.w - 1, sy - 6)], DARK, 10)
     c.circle(sx, sy, c.h * 0.42, fill=BLUE, outline=darker(BLUE), width=3)
     c.circle(sx, sy, c.h * 0.18, fill=WHITE)
-    c.label("heart", box=(c.w * 0.35, 2, c.w * 0.75, c.h * 0.55))
 
 
 @recipe("Water_mommyCare.png")
@@ -917,7 +970,6 @@ def _oxygen_pipe(c):
     mx, my = c.w * 0.1, c.h / 2
     c.line([(mx, my), (c.w * 0.5, my + 10), (c.w - 1, my - 4)], (90, 150, 200), 12)
     c.ellipse(mx, my, c.h * 0.6, c.h * 0.46, fill=lighter(MINT, 0.3), outline=darker(MINT), width=3)
-    c.label("oxygen", box=(c.w * 0.35, 2, c.w * 0.75, c.h * 0.55))
 
 
 for _k in range(1, 5):
@@ -931,26 +983,38 @@ for _k in range(1, 5):
 def _tube(c):
     # the nozzle is the left end, where the cream comes out
     g.cream_tube(c, (0, 0, c.w, c.h))
-    c.label("cream", box=(c.w * 0.3, 6, c.w * 0.8, c.h - 6))
 
 
 @recipe("Use_Toolno9.png")
 def _ultrasound(c):
-    # transducer head at local (20,220) = (20,20) from the top; the cable and
-    # the handle run to the right so the part on screen is easy to grab
-    # at rest only the left ~200 pts are on screen: the head and the grip are there
-    c.line([(300, 80), (430, 150), (560, 120), (c.w - 6, 170)], DARK, 14)
-    c.rect(120, 40, 330, 120, fill=lighter(BLUE, 0.3), outline=darker(BLUE), width=5, r=36)
-    c.rect(0, 0, 170, 130, fill=SILVER, outline=darker(SILVER, 0.4), width=5, r=30)
-    c.rect(4, 4, 60, 50, fill=SKY, outline=BLUE, width=4, r=14)
-    c.circle(20, 20, 8, fill=BLUE)
-    c.label("scan", box=(20, 140, 200, 200), largest=48)
+    # the working point is at local (20, 20) and the finger holds (20, 120); at rest at
+    # (1300, 60) the picture's top 27 rows left of x 173 lie over the monitor's lower edge,
+    # so only the round top of the head reaches up there (it covers the working point); the
+    # handle runs down-right to where the finger is, and the cable leaves to the right
+    c.line([(150, 150), (300, 190), (460, 150), (600, 200), (c.w - 6, 170)], DARK, 12)
+    c.line([(34, 64), (160, 150)], lighter(BLUE, 0.3), 46)
+    c.line([(40, 68), (150, 144)], lighter(BLUE, 0.6), 14)
+    c.circle(160, 150, 26, fill=darker(BLUE, 0.1))
+    c.ellipse(22, 36, 20, 18, fill=SILVER, outline=darker(SILVER, 0.4), width=4)
+    c.ellipse(20, 32, 11, 9, fill=SKY, outline=BLUE, width=3)
+
+
+@recipe("Frant.png")
+def _sono_front(c):
+    # the screen's control side: placed 97 right of and 2 below the screen back, so the image
+    # (300 wide on the back's centre) ends 173 in from this picture's left edge; left of that
+    # all stays clear, and the casing with its knobs closes the monitor's right side
+    x0, body = 174, (60, 70, 90)
+    c.rect(x0, 0, c.w - 4, 297, fill=body, outline=SILVER, width=8, r=24)
+    c.rect(x0, 8, x0 + 30, 289, fill=body)
+    for i, col in enumerate((GREEN, YELLOW, SKY)):
+        c.circle(x0 + 30, 70 + i * 56, 12, fill=col, outline=DARK, width=3)
+    c.rect(x0 + 14, 236, x0 + 46, 262, fill=DARK, r=6)
 
 
 @recipe("Down.png")
 def _sono_back(c):
     c.rect(2, 2, c.w - 2, c.h - 2, fill=(60, 70, 90), outline=SILVER, width=8, r=24)
-    c.label("scan", box=(20, c.h - 50, c.w * 0.5, c.h - 14))
 
 
 def _sono(k):
@@ -970,13 +1034,6 @@ for _k in range(1, 5):
     add("SonoGphybaby%d.png" % _k, _sono(_k))
 
 
-@recipe("Frant.png")
-def _sono_front(c):
-    # a bezel: transparent where the picture shows
-    c.rect(2, 2, c.w - 2, c.h - 2, outline=(90, 100, 120), width=16, r=24)
-    c.circle(c.w - 30, c.h - 30, 10, fill=GREEN)
-
-
 @recipe("MChekupBloodPressure.png")
 def _bp(c):
     c.rect(4, 4, c.w - 4, c.h - 4, fill=WHITE, outline=NAVY, width=6, r=28)
@@ -989,7 +1046,6 @@ def _bp(c):
     # the gauge bar is a child at local (308,96): a slot for it at the right
     gx, gy = 308, c.h - 96
     c.rect(gx - 22, gy - 76, gx + 22, gy + 76, fill=(230, 235, 245), outline=NAVY, width=3, r=8)
-    c.label("pressure", box=(40, c.h - 64, 250, c.h - 20))
 
 
 @recipe("MchekupBrightnessControler.png")
@@ -1005,7 +1061,6 @@ def _spoon(c):
     # bowl at the lower left: the syrup sits at local (16,12) = (16,38) from the top
     c.line([(30, 30), (c.w - 8, 12)], darker(SILVER, 0.2), 9)
     c.ellipse(22, 32, 20, 14, fill=SILVER, outline=darker(SILVER, 0.4), width=2)
-    c.label("spoon", box=(c.w * 0.45, 18, c.w - 4, c.h - 2))
 
 
 @recipe("syrup.png")
@@ -1014,7 +1069,7 @@ def _syrup(c):
     c.ellipse(c.w * 0.35, c.h * 0.35, c.w * 0.12, c.h * 0.12, fill=WHITE)
 
 
-add("UseSyrap.png", lambda c: thing(c, lambda c, b: g.syrup_bottle(c, b), "syrup"))
+add("UseSyrap.png", lambda c: thing(c, lambda c, b: g.syrup_bottle(c, b)))
 
 
 # ================================================================= baby pictures
@@ -1083,20 +1138,18 @@ def _baby_bed(c):
     c.rect(0, 20, 40, c.h - 10, fill=WOOD, r=16)
     c.rect(c.w - 40, 20, c.w, c.h - 10, fill=WOOD, r=16)
     c.rect(10, c.h - 70, c.w - 10, c.h - 30, fill=PINK, r=20)
-    c.label("bed", box=(c.w * 0.4, c.h - 70, c.w * 0.6, c.h - 32))
 
 
 @recipe("BabyC_pillow.png")
 def _pillow(c):
     c.rect(6, 10, c.w - 6, c.h - 10, fill=WHITE, outline=lighter(BLUE, 0.3), width=5, r=45)
-    c.label("pillow", box=(c.w * 0.3, c.h * 0.3, c.w * 0.7, c.h * 0.7))
 
 
 SIDE_TOOLS = [("lotion", lambda c, b: g.lotion(c, b)), ("powder", lambda c, b: g.powder(c, b)),
               ("milk", lambda c, b: g.milk_bottle(c, b)), ("pacifier", lambda c, b: g.pacifier(c, b))]
 for _k, (_lab, _gl) in enumerate(SIDE_TOOLS, 1):
     # tools 1-3 are also the dragged pictures; the powder leaves the top edge of #2
-    add("BabyC_SideThumb%d.png" % _k, (lambda lab, gl: lambda c: thing(c, gl, lab))(_lab, _gl))
+    add("BabyC_SideThumb%d.png" % _k, (lambda gl: lambda c: pick(c, gl))(_gl))
 
 
 @recipe("BabyC_Lotion.png")
@@ -1113,13 +1166,13 @@ def _lotion_drop(c):
 PACIFIER_COLORS = [PINK, BLUE, YELLOW, MINT, PURPLE]
 for _k, _col in enumerate(PACIFIER_COLORS, 1):
     add("BabyC_pacifier_Thumb%d.png" % _k, (lambda col: lambda c: tile(
-        c, col, lambda c, b: g.pacifier(c, b, col), "pacifier"))(_col))
+        c, col, lambda c, b: g.pacifier(c, b, col)))(_col))
     add("BabyC_SideUse%d.png" % _k, (lambda col: lambda c: g.pacifier(c, (0, 0, c.w, c.h), col))(_col))
 
 for _k in range(1, 6):
     # the milk goes down frame by frame
     add("Sleeping_MilkUse%d.png" % _k, (lambda k: lambda c: thing(
-        c, lambda c, b: g.milk_bottle(c, b, level=1.0 - 0.22 * (k - 1)), "milk"))(_k))
+        c, lambda c, b: g.milk_bottle(c, b, level=1.0 - 0.22 * (k - 1))))(_k))
 
 
 # ================================================================= baby checkup
@@ -1127,11 +1180,11 @@ for _k in range(1, 6):
 BABY_CHECKUP_TOOLS = [
     ("towel", lambda c, b: g.towel(c, b, SKY)), ("heart", lambda c, b: g.cable(c, b)),
     ("thermo", lambda c, b: g.thermometer(c, b)), ("fever", lambda c, b: g.fever_pad(c, b)),
-    ("towel", lambda c, b: g.towel(c, b, PINK)), ("tablet", lambda c, b: g.pill(c, b)),
-    ("syrup", lambda c, b: g.spoon(c, b)),
+    ("towel", lambda c, b: g.towel_roll(c, b, PINK)), ("tablet", lambda c, b: g.pill(c, b)),
+    ("syrup", lambda c, b: g.syrup_with_spoon(c, b)),
 ]
 for _k, (_lab, _gl) in enumerate(BABY_CHECKUP_TOOLS, 1):
-    add("BabyChakupThumb%d.png" % _k, (lambda lab, gl: lambda c: tile(c, SKY, gl, lab))(_lab, _gl))
+    add("BabyChakupThumb%d.png" % _k, (lambda gl: lambda c: pick(c, gl))(_gl))
 
 
 @recipe("BabyChekupBed.png")
@@ -1139,7 +1192,6 @@ def _exam_bed(c):
     c.rect(10, 40, c.w - 10, c.h - 80, fill=lighter(MINT, 0.5), outline=darker(MINT), width=6, r=40)
     for x in (50, c.w - 50):
         c.rect(x - 14, c.h - 90, x + 14, c.h - 6, fill=GREY, r=6)
-    c.label("bed", box=(c.w * 0.4, c.h - 150, c.w * 0.6, c.h - 100))
 
 
 @recipe("BedUpperpart.png")
@@ -1156,8 +1208,8 @@ def _drip(c):
 
 BABY_FOODS = ["banana", "apple", "carrot", "porridge", "cookie", "egg", "melon", "juice"]
 for _k, _f in enumerate(BABY_FOODS, 1):
-    add("Food_ThumbSidePanel_%d.png" % _k, (lambda f: lambda c: tile(
-        c, CREAM, lambda c, b: g.food(c, b, f), f))(_f))
+    add("Food_ThumbSidePanel_%d.png" % _k, (lambda f: lambda c: pick(
+        c, lambda c, b: g.food(c, b, f)))(_f))
 
 
 @recipe("FoodChair.png")
@@ -1166,7 +1218,6 @@ def _chair(c):
     c.rect(20, c.h * 0.5, c.w - 20, c.h * 0.6, fill=WOOD, r=10)
     for x in (60, c.w - 60):
         c.line([(x, c.h * 0.6), (x + (-30 if x < c.w / 2 else 30), c.h - 8)], WOOD, 18)
-    c.label("high chair", box=(c.w * 0.25, c.h * 0.64, c.w * 0.75, c.h * 0.74))
 
 
 @recipe("FoodEatTable.png")
@@ -1174,7 +1225,6 @@ def _eat_table(c):
     c.rect(4, 10, c.w - 4, 70, fill=WOOD, outline=darker(WOOD), width=5, r=20)
     for x in (60, c.w - 60):
         c.rect(x - 16, 60, x + 16, c.h - 4, fill=darker(WOOD, 0.1), r=6)
-    c.label("table", box=(c.w * 0.4, 16, c.w * 0.6, 64))
 
 
 @recipe("Food_popup1.png")
@@ -1210,7 +1260,6 @@ def _tub_front(c):
     c.rect(4, 10, c.w - 4, c.h - 6, fill=WHITE, outline=lighter(BLUE, 0.2), width=6, r=60)
     for i in range(10):
         c.circle(40 + i * 52, 16, 20, fill=(255, 255, 255, 230), outline=lighter(SKY, 0.3), width=3)
-    c.label("bath tub", box=(c.w * 0.35, c.h * 0.45, c.w * 0.65, c.h * 0.8))
 
 
 @recipe("Bath_Tab_front1.png")
@@ -1223,7 +1272,7 @@ def _tub_front1(c):
 BATH_STEPS = [("shampoo", lambda c, b: g.shampoo(c, b)), ("soap", lambda c, b: g.soap(c, b)),
               ("towel", lambda c, b: g.towel(c, b, YELLOW))]
 for _k, (_lab, _gl) in enumerate(BATH_STEPS, 1):
-    add("Bath_Thumb_SidePenal%d.png" % _k, (lambda lab, gl: lambda c: tile(c, TEAL, gl, lab))(_lab, _gl))
+    add("Bath_Thumb_SidePenal%d.png" % _k, (lambda gl: lambda c: pick(c, gl))(_gl))
 
 
 @recipe("Bath_Shawer.png")
@@ -1238,34 +1287,32 @@ def _bath_shower(c):
     c.rect(8, h - 22, w - 8, h - 3, fill=SKY, outline=darker(SKY), width=3, r=8)
     for i in range(7):
         c.circle(20 + i * (w - 40) / 6.0, h - 12, 3, fill=BLUE)
-    c.label("shower", box=(10, h - 80, w - 10, h - 40))
 
 
 @recipe("Bath_ThumbPlat.png")
 def _bath_tray(c):
-    c.rect(4, 40, c.w - 4, c.h - 10, fill=lighter(TEAL, 0.4), outline=darker(TEAL), width=5, r=30)
-    c.rect(20, c.h - 40, c.w - 20, c.h - 18, fill=lighter(TEAL, 0.7), r=10)
+    # the tray rests with its centre at design x 1022: its right 20 stay clear, so that the
+    # card ends inside a 1136-wide screen; the tools on it span local x 78..208
+    x0, x1 = 62, c.w - 20
+    c.rect(x0, 40, x1, c.h - 10, fill=lighter(TEAL, 0.4), outline=darker(TEAL), width=5, r=30)
+    c.rect(x0 + 14, c.h - 40, x1 - 14, c.h - 18, fill=lighter(TEAL, 0.7), r=10)
 
 
-add("Bath_ShampooThumb.png", lambda c: thing(c, lambda c, b: g.shampoo(c, b), "shampoo"))
-add("Bath_SoapThumb.png", lambda c: thing(c, lambda c, b: g.soap(c, b), "soap"))
-add("Bath_SoapUse.png", lambda c: thing(c, lambda c, b: g.soap(c, b), "soap"))
-add("Bath_Towel_Thumb.png", lambda c: thing(c, lambda c, b: g.towel(c, b, YELLOW), "towel"))
-add("Bath_TowelUse.png", lambda c: thing(c, lambda c, b: g.towel(c, b, YELLOW), "towel"))
-add("Bath_Toy_1_Thumb.png", lambda c: thing(c, lambda c, b: g.duck(c, b), "duck"))
-add("Bath_Toy_2_Thumb.png", lambda c: thing(c, lambda c, b: g.boat(c, b), "boat"))
-add("Bath_Water_Toy_1.png", lambda c: thing(c, lambda c, b: g.duck(c, b), "duck"))
-add("Bath_Water_Toy_2.png", lambda c: thing(c, lambda c, b: g.boat(c, b), "boat"))
+add("Bath_ShampooThumb.png", lambda c: thing(c, lambda c, b: g.shampoo(c, b)))
+add("Bath_SoapThumb.png", lambda c: thing(c, lambda c, b: g.soap(c, b)))
+add("Bath_SoapUse.png", lambda c: thing(c, lambda c, b: g.soap(c, b)))
+add("Bath_Towel_Thumb.png", lambda c: thing(c, lambda c, b: g.towel(c, b, YELLOW)))
+add("Bath_TowelUse.png", lambda c: thing(c, lambda c, b: g.towel(c, b, YELLOW)))
+add("Bath_Toy_1_Thumb.png", lambda c: pick(c, lambda c, b: g.duck(c, b)))
+add("Bath_Toy_2_Thumb.png", lambda c: pick(c, lambda c, b: g.boat(c, b)))
+add("Bath_Water_Toy_1.png", lambda c: thing(c, lambda c, b: g.duck(c, b)))
+add("Bath_Water_Toy_2.png", lambda c: thing(c, lambda c, b: g.boat(c, b)))
 
 
 @recipe("Main_ShampooUSe.png")
 def _shampoo_use(c):
     # the game flips it: the nozzle drawn at the upper right shows at the upper left
-    g.shampoo(c, (0, 0, c.w, c.h * 0.9), nozzle_right=True)
-    # the caption is drawn mirrored, so that it reads right once the game flips the picture
-    cap = Canvas(c.w, c.h, ss=c.s)
-    cap.label("shampoo", box=(2, c.h * 0.8, c.w - 2, c.h - 2))
-    c.img.alpha_composite(cap.img.transpose(Image.FLIP_LEFT_RIGHT))
+    g.shampoo(c, (0, 0, c.w, c.h), nozzle_right=True)
 
 
 @recipe("BabyC_Babble.png")
@@ -1320,13 +1367,12 @@ def _dress_chair(c):
     c.rect(10, 30, c.w - 10, c.h - 50, fill=lighter(PURPLE, 0.3), outline=darker(PURPLE), width=6, r=50)
     for x in (50, c.w - 50):
         c.rect(x - 14, c.h - 60, x + 14, c.h - 4, fill=WOOD, r=6)
-    c.label("chair", box=(c.w * 0.4, c.h * 0.5, c.w * 0.6, c.h - 60))
 
 
 DRESS_CATS = [("hair", lambda c, b: g.hair_icon(c, b)), ("earrings", lambda c, b: g.earring(c, b)),
               ("dress", lambda c, b: g.dress(c, b)), ("necklace", lambda c, b: g.necklace(c, b))]
 for _k, (_lab, _gl) in enumerate(DRESS_CATS, 1):
-    add("MDressUPThumb%d.png" % _k, (lambda lab, gl: lambda c: tile(c, PURPLE, gl, lab))(_lab, _gl))
+    add("MDressUPThumb%d.png" % _k, (lambda gl: lambda c: tile(c, PURPLE, gl))(_gl))
 
 HAIR_COLORS = [HAIR, (60, 40, 30), (240, 200, 100), (200, 90, 50), (150, 90, 200)]
 JEWEL_COLORS = [YELLOW, SILVER, PINK, SKY, RED]
@@ -1334,14 +1380,13 @@ DRESS_COLORS = [ROSE, SKY, YELLOW, MINT, PURPLE]
 
 for _k in range(5):
     add("MDressUPHThumb%d.png" % (_k + 1), (lambda k: lambda c: tile(
-        c, LILAC, lambda c, b: g.hair_icon(c, b, HAIR_COLORS[k], k), "hair"))(_k))
+        c, LILAC, lambda c, b: g.hair_icon(c, b, HAIR_COLORS[k], k)))(_k))
     add("MDressUPEThumb%d.png" % (_k + 1), (lambda k: lambda c: tile(
-        c, LILAC, lambda c, b: g.earring(c, b, JEWEL_COLORS[k], k), "earrings"))(_k))
+        c, LILAC, lambda c, b: g.earring(c, b, JEWEL_COLORS[k], k)))(_k))
     add("MDressUPDThumb%d.png" % (_k + 1), (lambda k: lambda c: tile(
-        c, LILAC, lambda c, b: g.dress(c, b, DRESS_COLORS[k]), "dress"))(_k))
+        c, LILAC, lambda c, b: g.dress(c, b, DRESS_COLORS[k])))(_k))
     add("MDressUPNThumb%d.png" % (_k + 1), (lambda k: lambda c: tile(
-        c, LILAC, lambda c, b: g.necklace(c, b, JEWEL_COLORS[k], JEWEL_COLORS[(k + 2) % 5]),
-        "necklace"))(_k))
+        c, LILAC, lambda c, b: g.necklace(c, b, JEWEL_COLORS[k], JEWEL_COLORS[(k + 2) % 5])))(_k))
 
 
 def _worn_hair(k):
@@ -1385,17 +1430,17 @@ CAP_COLORS = [BLUE, RED, GREEN, YELLOW, PURPLE]
 GLASS_FRAMES = [RED, BLUE, PINK, ORANGE, GREEN]
 CLOTH_COLORS = [GREEN, ORANGE, SKY, PINK, YELLOW]
 
-add("MainThumb1.png", lambda c: tile(c, SKY, lambda c, b: g.cap(c, b), "cap"))
-add("MainThumb2.png", lambda c: tile(c, SKY, lambda c, b: g.sunglasses(c, b), "glasses"))
-add("MainThumb3.png", lambda c: tile(c, SKY, lambda c, b: g.shirt(c, b), "clothes"))
+add("MainThumb1.png", lambda c: tile(c, SKY, lambda c, b: g.cap(c, b)))
+add("MainThumb2.png", lambda c: tile(c, SKY, lambda c, b: g.sunglasses(c, b)))
+add("MainThumb3.png", lambda c: tile(c, SKY, lambda c, b: g.shirt(c, b)))
 
 for _k in range(5):
     add("Dressup_CapThumb%d.png" % (_k + 1), (lambda k: lambda c: tile(
-        c, YELLOW, lambda c, b: g.cap(c, b, CAP_COLORS[k]), "cap"))(_k))
+        c, YELLOW, lambda c, b: g.cap(c, b, CAP_COLORS[k])))(_k))
     add("Dressup_SunGlassesThumb%d.png" % (_k + 1), (lambda k: lambda c: tile(
-        c, YELLOW, lambda c, b: g.sunglasses(c, b, DARK, GLASS_FRAMES[k]), "glasses"))(_k))
+        c, YELLOW, lambda c, b: g.sunglasses(c, b, DARK, GLASS_FRAMES[k])))(_k))
     add("Dressup_ClothThumb%d.png" % (_k + 1), (lambda k: lambda c: tile(
-        c, YELLOW, lambda c, b: g.shirt(c, b, CLOTH_COLORS[k]), "clothes"))(_k))
+        c, YELLOW, lambda c, b: g.shirt(c, b, CLOTH_COLORS[k])))(_k))
     add("Dressup_CapUSE%d.png" % (_k + 1), (lambda k: lambda c: g.cap(
         c, (0, 0, c.w, c.h), CAP_COLORS[k]))(_k))
     # worn 16 pts above the eyes: the lenses sit low in the picture to cover them
@@ -1428,14 +1473,14 @@ add("Room_Mini_Game1_Thumb.png", lambda c: tile(
     c, GREEN, lambda c, b: (g.shape(c, (b[0], b[1], (b[0] + b[2]) / 2, (b[1] + b[3]) / 2), "star", YELLOW),
                             g.shape(c, ((b[0] + b[2]) / 2, b[1], b[2], (b[1] + b[3]) / 2), "heart", PINK),
                             g.shape(c, (b[0] + (b[2] - b[0]) / 4, (b[1] + b[3]) / 2, b[2] - (b[2] - b[0]) / 4,
-                                        b[3]), "triangle", BLUE)), "shapes"))
+                                        b[3]), "triangle", BLUE))))
 add("Room_Mini_Game2_Thumb.png", lambda c: tile(
     c, ORANGE, lambda c, b: [c.drop(b[0] + (b[2] - b[0]) * (0.2 + 0.3 * i), b[1] + 6,
                                     (b[2] - b[0]) * 0.26, (b[3] - b[1]) * 0.8, col,
                                     outline=darker(col), width=2)
-                             for i, col in enumerate((RED, YELLOW, BLUE))], "colours"))
-add("Room_Toy_1_Thumb.png", lambda c: thing(c, g.monkey, "monkey"))
-add("Room_Toy_2_Thumb.png", lambda c: thing(c, g.ball, "ball"))
+                             for i, col in enumerate((RED, YELLOW, BLUE))]))
+add("Room_Toy_1_Thumb.png", lambda c: pick(c, g.monkey))
+add("Room_Toy_2_Thumb.png", lambda c: pick(c, g.ball))
 
 
 # ================================================================= sleeping
@@ -1475,25 +1520,25 @@ def _blanket(c):
     rnd = random.Random(11)
     for _ in range(12):
         c.star(rnd.uniform(40, c.w - 40), rnd.uniform(30, c.h - 30), rnd.uniform(8, 14), WHITE)
-    c.label("blanket", box=(c.w * 0.3, c.h * 0.35, c.w * 0.7, c.h * 0.65))
 
 
-add("Sleeping_pacifierTHumb.png", lambda c: thing(c, lambda c, b: g.pacifier(c, b, PINK), "pacifier"))
+add("Sleeping_pacifierTHumb.png", lambda c: pick(c, lambda c, b: g.pacifier(c, b, PINK)))
 add("Sleeping_pacifierUse.png", lambda c: g.pacifier(c, (0, 0, c.w, c.h), PINK))
-add("Sleeping_milk bottleThumb.png", lambda c: thing(c, lambda c, b: g.milk_bottle(c, b), "milk"))
-add("EyeMaskThumb.png", lambda c: _sleep_mask(c, "mask"))
-add("SleepingEyeMaskUse.png", lambda c: _sleep_mask(c, None))
-
-
-def _sleep_mask(c, label):
-    h = c.h if not label else c.h * 0.72
-    c.line([(2, h / 2), (c.w - 2, h / 2)], DARK, 4)
+add("Sleeping_milk bottleThumb.png", lambda c: pick(c, lambda c, b: g.milk_bottle(c, b)))
+def _sleep_mask(c, b):
+    x0, y0, x1, y1 = b
+    w, h = x1 - x0, y1 - y0
+    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+    c.line([(x0, cy), (x1, cy)], DARK, max(2, h / 16))
     for s in (-1, 1):
-        c.ellipse(c.w / 2 + s * c.w * 0.22, h / 2, c.w * 0.24, h * 0.42, fill=PURPLE,
-                  outline=darker(PURPLE), width=3)
-        c.arc(c.w / 2 + s * c.w * 0.22, h / 2 - 4, c.w * 0.12, h * 0.15, 20, 160, WHITE, 3)
-    if label:
-        c.label(label, box=(2, c.h * 0.7, c.w - 2, c.h - 1))
+        c.ellipse(cx + s * w * 0.22, cy, w * 0.24, h * 0.42, fill=PURPLE, outline=darker(PURPLE),
+                  width=max(2, h / 22))
+        # closed sleepy eyes on the mask
+        c.arc(cx + s * w * 0.22, cy - h * 0.08, w * 0.12, h * 0.15, 20, 160, WHITE, max(2, h / 22))
+
+
+add("EyeMaskThumb.png", lambda c: pick(c, _sleep_mask))
+add("SleepingEyeMaskUse.png", lambda c: _sleep_mask(c, (2, 2, c.w - 2, c.h - 2)))
 
 
 @recipe("Sleeping_MusicPlay_Shadow.png")
@@ -1539,14 +1584,11 @@ def _board(c):
 
 for _k, (_s, _col) in enumerate(zip(g.SHAPES, g.SHAPE_COLORS), 1):
     add("Mini2_ShadowOfShape%d.png" % _k, (lambda s: lambda c: (
-        g.shape(c, (6, 6, c.w - 6, c.h - 6), s, (120, 120, 140, 110), outline=(90, 90, 110), width=3),
-        c.label(s, box=(8, c.h * 0.4, c.w - 8, c.h * 0.6), fill=(245, 245, 250), stroke=(90, 90, 110))))(_s))
+        g.shape(c, (6, 6, c.w - 6, c.h - 6), s, (120, 120, 140, 110), outline=(90, 90, 110), width=3)))(_s))
     add("Mini2_Shadowobj%d.png" % _k, (lambda s, col: lambda c: (
-        g.shape(c, (6, 6, c.w - 6, c.h - 6), s, col, outline=darker(col), width=3),
-        c.label(s, box=(8, c.h * 0.4, c.w - 8, c.h * 0.6))))(_s, _col))
+        g.shape(c, (6, 6, c.w - 6, c.h - 6), s, col, outline=darker(col), width=3)))(_s, _col))
     add("Mini2_ShadowThumb%d.png" % _k, (lambda s, col: lambda c: (
-        g.shape(c, (4, 4, c.w - 4, c.h - 4), s, col, outline=darker(col), width=3),
-        c.label(s, box=(8, c.h * 0.4, c.w - 8, c.h * 0.6))))(_s, _col))
+        g.shape(c, (4, 4, c.w - 4, c.h - 4), s, col, outline=darker(col), width=3)))(_s, _col))
 
 
 # ================================================================= colour game

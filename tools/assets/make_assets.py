@@ -70,18 +70,19 @@ def clean_note(text):
     return " ".join(text.replace("\t", " ").split())
 
 
-def build_images(rows, out, manifest):
+def picture_entries(rows):
+    """(name, role, size) of every picture: the catalogue's, then the particle textures."""
     todo = [r for r in rows if r["kind"] == "image"]
     missing = [r["name"] for r in todo if r["name"] not in images.RECIPES]
     if missing:
         raise SystemExit("no picture recipe for: " + ", ".join(missing))
-    entries = [(r["name"], r["role"]) for r in todo]
-    entries += [(n, "particle texture") for n in images.PARTICLE_TEXTURES]
-    for name, role in entries:
-        size = images.SIZES.get(name)
-        if size is None:
-            hint = next(r["size_hint"] for r in todo if r["name"] == name)
-            size = parse_size(hint)
+    entries = [(r["name"], r["role"], images.SIZES.get(r["name"]) or parse_size(r["size_hint"]))
+               for r in todo]
+    return entries + [(n, "particle texture", images.SIZES[n]) for n in images.PARTICLE_TEXTURES]
+
+
+def build_images(rows, out, manifest):
+    for name, role, size in picture_entries(rows):
         c = Canvas(*size)
         result = images.RECIPES[name](c)
         img = result if hasattr(result, "save") else c.image()

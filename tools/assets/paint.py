@@ -10,11 +10,14 @@ import math
 import os
 import zlib
 
-from PIL import Image, ImageDraw, ImageFont
+from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
 FONT_PATH = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"
 
 _font_cache = {}
+
+# Every text drawn since the last reset, for the check that lists which pictures carry words.
+TEXT_LOG = []
 
 
 def font(size):
@@ -180,6 +183,7 @@ class Canvas:
     def text(self, x, y, txt, size, fill=WHITE, stroke=DARK, stroke_w=None, anchor="mm"):
         s = self.s
         f = font(size * s)
+        TEXT_LOG.append(txt)
         if stroke_w is None:
             stroke_w = max(1.0, size / 9.0) if stroke else 0
         self.d.text((x * s, y * s), txt, font=f, fill=rgba(fill), anchor=anchor,
@@ -210,12 +214,45 @@ class Canvas:
         self.text((x0 + x1) / 2, (y0 + y1) / 2, txt, size, fill=fill, stroke=stroke)
         return size
 
+    # ---- stickers --------------------------------------------------------
+    def sticker(self, draw, border=None, edge=DARK, rim=WHITE, shadow=True):
+        """Draws `draw(layer)` as a die-cut sticker: a white rim around the drawing's own outline,
+        a thin dark edge around the rim and a soft shadow below. The rim follows the drawing, so
+        stickers of different things keep different silhouettes. Draw inside `border` of the
+        edges (default a twentieth of the short side) so that the rim is not cut."""
+        b = border if border is not None else max(2.0, min(self.w, self.h) / 20.0)
+        layer = Canvas(self.w, self.h, ss=self.s)
+        draw(layer)
+        art = layer.img
+        alpha = art.getchannel("A").point(lambda v: 255 if v > 96 else 0)
+
+        def grown(px):
+            blurred = alpha.filter(ImageFilter.GaussianBlur(px * self.s * 0.5))
+            return blurred.point(lambda v: 255 if v > 20 else v * 12)
+
+        rim_mask = grown(b * 0.72)
+        edge_mask = grown(b)
+        if shadow:
+            shade = Image.new("RGBA", art.size, (20, 25, 45, 0))
+            shade.putalpha(edge_mask.point(lambda v: v * 70 // 255))
+            drop = int(b * 0.45 * self.s)
+            self.img.alpha_composite(shade.crop((0, 0, art.width, art.height - drop)), (0, drop))
+        self.img.alpha_composite(_solid(art.size, edge, edge_mask))
+        self.img.alpha_composite(_solid(art.size, rim, rim_mask))
+        self.img.alpha_composite(art)
+
     # ---- output --------------------------------------------------------
     def image(self):
         if self.s == 1:
             return self.img.copy()
         im = self.img.convert("RGBa").resize((self.w, self.h), Image.LANCZOS)
         return im.convert("RGBA")
+
+
+def _solid(size, color, mask):
+    img = Image.new("RGBA", size, rgba(color))
+    img.putalpha(ImageChops.multiply(mask, Image.new("L", size, rgba(color)[3])))
+    return img
 
 
 def vertical_gradient(w, h, top, bottom):

@@ -175,7 +175,7 @@ wine_env() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     say "making the Wine prefix $WINEPREFIX"
     DISPLAY= "$wine_loader" wineboot --init >/dev/null 2>&1 || die "wineboot --init"
-    /usr/lib/wine/wineserver64 -w 2>/dev/null || wineserver -w
+    /usr/lib/wine/wineserver -w
   fi
 }
 
@@ -191,7 +191,6 @@ native_build() {
 }
 
 test_windows() {
-  build
   installer
   native_build
   wine_env

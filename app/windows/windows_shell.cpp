@@ -1,8 +1,10 @@
 // Web pages through the shell's URL handler, and the parent console for the command-line modes.
 #include "app/windows/windows_shell.h"
 
-#include <shellapi.h>
+// windows.h comes first: the shell's headers build on it.
 #include <windows.h>
+//
+#include <shellapi.h>
 
 #include <cctype>
 #include <cstdio>

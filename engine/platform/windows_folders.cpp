@@ -3,8 +3,10 @@
 
 #include "engine/platform/windows_folders.h"
 
-#include <shlobj.h>
+// windows.h comes first: the shell's headers build on it.
 #include <windows.h>
+//
+#include <shlobj.h>
 
 #include "engine/log.h"
 #include "engine/platform/windows_files.h"

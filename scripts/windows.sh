@@ -34,7 +34,8 @@ if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
 
 setup() {
   local packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine
-    wine64 nsis dpkg-dev cmake ninja-build libstb-dev nlohmann-json3-dev python3 python3-pil)
+    wine64 nsis dpkg-dev cmake ninja-build libstb-dev nlohmann-json3-dev python3 python3-pil
+    xvfb)
   local missing=()
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

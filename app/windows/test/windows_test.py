@@ -13,6 +13,7 @@ import shutil
 import struct
 import subprocess
 import sys
+import time
 from pathlib import Path
 
 from PIL import Image, ImageChops
@@ -29,6 +30,8 @@ SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "shell32
                "ole32.dll", "oleaut32.dll", "advapi32.dll", "imm32.dll", "setupapi.dll",
                "version.dll", "winmm.dll"}
 SCRIPT_TIMEOUT = 900
+# Real seconds the window gets to start and write its first settings.
+WINDOW_SECONDS = 60
 
 results = []
 
@@ -211,6 +214,49 @@ def test_monkey(runner, out):
           "" if summary == native_summary else f"native {native_summary[:300]}")
 
 
+def start_display():
+    """A virtual display of our own (Xvfb picks a free number); returns the process and it."""
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    number = xvfb.stdout.readline().strip()
+    return xvfb, f":{number}"
+
+
+def wait_for(condition, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(0.2)
+    return condition()
+
+
+def test_window(runner):
+    """The program as a player starts it: a window (on a virtual display), the pack found beside
+    it, and its first settings written into %APPDATA%\\Tovani Care."""
+    data = runner.unix_path(runner.windows_folder("APPDATA") + "\\Tovani Care")
+    shutil.rmtree(data, ignore_errors=True)
+    xvfb, display = start_display()
+    exe = Path(runner.args.exe)
+    game = subprocess.Popen([runner.args.wine, exe.name], cwd=exe.parent,
+                            env=dict(runner.env, DISPLAY=display, SDL_VIDEODRIVER="windows"),
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    try:
+        written = wait_for(lambda: "FirstTime_Enter = true" in
+                           ((data / "settings.txt").read_text() if (data / "settings.txt").exists() else ""),
+                           WINDOW_SECONDS)
+    finally:
+        game.terminate()
+        output = game.communicate(timeout=SCRIPT_TIMEOUT)[0]
+        runner.wait_for_wine()
+        xvfb.terminate()
+        xvfb.wait()
+    windowed = "a window on SDL's windows video driver" in output
+    check("the game opens a window and keeps its settings in %APPDATA%\\Tovani Care",
+          written and windowed, f"settings {'written' if written else 'not written'} in {data}; "
+          f"{output.strip().splitlines()[0] if output.strip() else 'no output'}")
+
+
 def imported_dlls(path):
     dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", str(path)], capture_output=True,
                           text=True).stdout
@@ -290,7 +336,7 @@ def main():
     runner = Runner(args)
     steps = (lambda: test_executable(runner, args.version), lambda: test_scripts(runner, out),
              lambda: test_settings(runner, out), lambda: test_monkey(runner, out),
-             lambda: test_installer(runner, args.version))
+             lambda: test_window(runner), lambda: test_installer(runner, args.version))
     for step in steps:
         try:
             step()

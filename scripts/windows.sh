@@ -156,6 +156,12 @@ installer() {
   build
   mkdir -p dist
   local out=$root/dist/TovaniCare-Setup-$version.exe log=$build_dir/installer.log
+  # Compressing the pack takes a while: the installer is made again only when what it holds changed.
+  if [ -f "$out" ] && [ -z "$(find "$build_dir/tovani.exe" "$build_dir"/*.dll "$build_dir/tovani.ico" \
+    "$build_dir/assets" app/windows/installer.nsi cmake/version.cmake -newer "$out" -print -quit)" ]; then
+    say "dist/$(basename "$out") is up to date"
+    return 0
+  fi
   say "making $(basename "$out")"
   makensis -V2 -DVERSION="$version" -DSTAGE="$build_dir" -DOUTFILE="$out" \
     app/windows/installer.nsi >"$log" 2>&1 || {

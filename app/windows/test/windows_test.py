@@ -142,7 +142,7 @@ def scripted_run(runner, out, name, script, extra=()):
         (folder / "stderr.txt").write_text(done.stderr)
         if side == "windows":
             ok &= check(f"{name}: the Windows driver plays the script", done.returncode == 0,
-                        f"exit {done.returncode}; {done.stderr.strip()[-300:]}")
+                        "" if done.returncode == 0 else f"exit {done.returncode}; {done.stderr.strip()[-300:]}")
         elif done.returncode != 0:
             ok &= check(f"{name}: the native driver plays the script", False, f"exit {done.returncode}")
     return ok

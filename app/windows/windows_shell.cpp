@@ -3,28 +3,19 @@
 
 // windows.h comes first: the shell's headers build on it.
 #include <windows.h>
-//
+// ShellExecuteW
 #include <shellapi.h>
 
-#include <cctype>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "app/links.h"
 #include "engine/log.h"
 #include "engine/platform/windows_files.h"
 
 namespace app {
 namespace {
-
-// ShellExecute runs whatever it is handed (a program, a document, a folder): only web
-// addresses are let through.
-bool isWebAddress(std::string_view url) {
-    std::string scheme(url.substr(0, url.find(':')));
-    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return (scheme == "http" || scheme == "https") &&
-           url.substr(scheme.size()).starts_with("://") && url.size() > scheme.size() + 3;
-}
 
 bool isUsable(DWORD which) {
     const HANDLE h = GetStdHandle(which);
@@ -34,6 +25,7 @@ bool isUsable(DWORD which) {
 }  // namespace
 
 bool openInBrowser(const std::string& url) {
+    // ShellExecute runs whatever it is handed (a program, a document, a folder).
     if (!isWebAddress(url)) {
         engine::log("host: not a web address, not opened: %s", url.c_str());
         return false;

@@ -5,7 +5,7 @@
 
 // windows.h comes first: the shell's headers build on it.
 #include <windows.h>
-//
+// SHGetKnownFolderPath
 #include <shlobj.h>
 
 #include "engine/log.h"

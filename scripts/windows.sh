@@ -188,6 +188,7 @@ wine_env() {
 
 # The native program in the usual build folder (configured as scripts/run.sh does if new).
 native_build() {
+  scripts/setup.sh
   if [ ! -f build/CMakeCache.txt ]; then
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVANI_BENCH=OFF >/dev/null ||
       die "configuring the native build"
@@ -216,7 +217,7 @@ case "${1:-}" in
   installer) installer ;;
   test) test_windows ;;
   *)
-    echo "usage: scripts/windows.sh build | installer | test" >&2
+    echo "usage: scripts/windows.sh build | installer | libs | test" >&2
     exit 2
     ;;
 esac

@@ -191,9 +191,12 @@ def test_settings(runner, out):
           second_keys == [("Music", "1")] and starts_off,
           f"store events {second_keys}, music starts {'off' if starts_off else 'on'}")
     files = sorted(p.name for p in (win / "data").iterdir())
-    text = (win / "data/settings.txt").read_text() if (win / "data/settings.txt").exists() else ""
-    check("settings: the second write replaced the file (Music = 1, nothing else left in the folder)",
-          "Music = 1\n" in text and files == ["settings.txt"], f"files {files}")
+    # Read as bytes: the file must be the native one byte for byte (no "\r\n" line ends).
+    text = (win / "data/settings.txt").read_bytes() if (win / "data/settings.txt").exists() else b""
+    same = text == (nat / "data/settings.txt").read_bytes()
+    check("settings: the second write replaced the file (Music = 1, the native bytes, nothing else "
+          "left in the folder)", b"Music = 1\n" in text and same and files == ["settings.txt"],
+          f"files {files}, {'the same bytes' if same else 'other bytes'} as the native file")
 
 
 def test_monkey(runner, out):

@@ -25,6 +25,10 @@
 #include "engine/render_texture.h"
 #include "game/core/app_delegate.h"
 
+#ifdef _WIN32
+#include "engine/platform/windows_files.h"
+#endif
+
 namespace app {
 namespace fs = std::filesystem;
 namespace {
@@ -447,9 +451,14 @@ SDL_Renderer* makeRenderer(SDL_Window* window) {
 }  // namespace
 
 bool hasDisplay() {
+#ifdef _WIN32
+    // Windows always has its desktop.
+    return true;
+#else
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wayland && *wayland);
+#endif
 }
 
 PixelRect letterbox(engine::Size frame, engine::Size output) {

@@ -33,6 +33,10 @@
 #include "game/core/direct_start.h"
 #include "game/core/globals.h"
 
+#ifdef _WIN32
+#include "engine/platform/windows_files.h"
+#endif
+
 namespace app {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;

@@ -20,6 +20,12 @@
 #include "engine/node.h"
 #include "game/core/globals.h"
 
+#ifdef _WIN32
+#include "app/windows/windows_shell.h"
+#include "engine/platform/windows_files.h"
+#include "engine/platform/windows_folders.h"
+#endif
+
 namespace app {
 namespace fs = std::filesystem;
 namespace {
@@ -78,6 +84,11 @@ int pictureNumber(const std::string& name) {
 }  // namespace
 
 std::string picturesFolder(const EnvReader& env) {
+#ifdef _WIN32
+    // Windows keeps the folder's place itself (the user may have moved it).
+    const std::string known = engine::platform::windowsPicturesFolder();
+    if (!known.empty()) return known;
+#endif
     const char* homeEnv = readEnv(env, "HOME");
     const std::string home = homeEnv ? homeEnv : ".";
     if (const char* direct = readEnv(env, "XDG_PICTURES_DIR")) return direct;
@@ -200,7 +211,11 @@ DesktopHost::DesktopHost(Links links, Banner& banner, std::function<double()> cl
       clock_(std::move(clock)),
       opener_(std::move(opener)) {
     if (!opener_) {
+#ifdef _WIN32
+        opener_ = openInBrowser;
+#else
         opener_ = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+#endif
     }
 }
 

@@ -2,6 +2,7 @@
 // default.
 #include "app/links.h"
 
+#include <cctype>
 #include <cstdlib>
 
 namespace app {
@@ -32,6 +33,14 @@ const std::string& Links::get(engine::Link which) const {
 Links defaultLinks() {
     return {"https://example.com/tovani-care/store", "https://example.com/tovani-care/privacy",
             "https://example.com/tovani-care/more-games"};
+}
+
+bool isWebAddress(std::string_view url) {
+    const size_t colon = url.find("://");
+    if (colon == std::string_view::npos || url.size() == colon + 3) return false;
+    std::string scheme(url.substr(0, colon));
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme == "http" || scheme == "https";
 }
 
 Links resolveLinks(const std::optional<std::string>& storeFlag,

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/host.h"
 
@@ -27,5 +28,9 @@ using EnvReader = std::function<const char*(const char*)>;
 Links resolveLinks(const std::optional<std::string>& storeFlag,
                    const std::optional<std::string>& privacyFlag,
                    const std::optional<std::string>& moreGamesFlag, const EnvReader& env = {});
+
+// Whether `url` is an http or https address: the only kind handed to a browser by a shell
+// that would also run a program or open a file given its name.
+bool isWebAddress(std::string_view url);
 
 }  // namespace app

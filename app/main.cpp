@@ -11,8 +11,14 @@
 #include "app/memory_setup.h"
 #include "app/monkey.h"
 #include "app/options.h"
+#ifdef _WIN32
+#include "app/windows/windows_shell.h"
+#endif
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    app::useParentConsole();
+#endif
     app::keepLargeBlocksInHeap();
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;

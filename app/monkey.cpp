@@ -21,6 +21,10 @@
 #include "game/core/level_registry.h"
 #include "game/core/scene_flow.h"
 
+#ifdef _WIN32
+#include "engine/platform/windows_files.h"
+#endif
+
 namespace app {
 namespace fs = std::filesystem;
 

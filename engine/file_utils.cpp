@@ -6,6 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#ifdef _WIN32
+#include "engine/platform/windows_folders.h"
+#endif
+
 namespace engine {
 namespace fs = std::filesystem;
 
@@ -49,6 +53,9 @@ void FileUtils::setWritablePath(std::string path) {
 
 std::string FileUtils::writablePath() const {
     std::string path = writablePath_;
+#ifdef _WIN32
+    if (path.empty()) path = platform::windowsDataFolder();
+#endif
     if (path.empty()) {
         const char* xdg = std::getenv("XDG_DATA_HOME");
         const char* home = std::getenv("HOME");

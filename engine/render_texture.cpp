@@ -12,6 +12,9 @@
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#ifdef _WIN32
+#include "engine/platform/windows_files.h"
+#endif
 
 namespace engine {
 namespace {
@@ -33,6 +36,16 @@ bool syncFile(const std::string& path) {
         return false;
     }
     return ::close(fd) == 0;
+}
+
+// Puts the finished temporary file in place of the old one. Windows' rename() refuses an
+// existing target; there the move is written through, which also stands for the folder sync.
+bool moveIntoPlace(const std::string& temp, const std::string& target) {
+#ifdef _WIN32
+    return platform::replaceFileDurably(temp, target);
+#else
+    return ::rename(temp.c_str(), target.c_str()) == 0;
+#endif
 }
 
 }  // namespace
@@ -114,7 +127,7 @@ bool RenderTexture::saveToFile(const std::string& fileName) {
         failedStep = "writing the PNG";
     } else if (!syncFile(temp)) {
         failedStep = "syncing the PNG";
-    } else if (::rename(temp.c_str(), path.c_str()) != 0) {
+    } else if (!moveIntoPlace(temp, path)) {
         failedStep = "renaming it into place";
     }
     if (failedStep) {
@@ -124,6 +137,7 @@ bool RenderTexture::saveToFile(const std::string& fileName) {
             err ? std::strerror(err) : "unknown error");
         return false;
     }
+#ifndef _WIN32
     // Without this the rename itself may be lost in a power cut, leaving the older picture.
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     // The picture is in place either way, so a folder that cannot be synced is only reported.
@@ -132,6 +146,7 @@ bool RenderTexture::saveToFile(const std::string& fileName) {
             std::strerror(errno));
     }
     if (dirFd >= 0) ::close(dirFd);
+#endif
     return true;
 }
 

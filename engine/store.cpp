@@ -13,6 +13,9 @@
 #include <string_view>
 
 #include "engine/log.h"
+#ifdef _WIN32
+#include "engine/platform/windows_files.h"
+#endif
 
 namespace engine {
 namespace {
@@ -186,6 +189,16 @@ std::string freeAsideName(const std::string& path) {
     return aside;
 }
 
+// Puts the finished temporary file in place of the old one. Windows' rename() refuses an
+// existing target; there the move is written through, which also stands for the folder sync.
+bool moveIntoPlace(const std::string& temp, const std::string& target) {
+#ifdef _WIN32
+    return platform::replaceFileDurably(temp, target);
+#else
+    return ::rename(temp.c_str(), target.c_str()) == 0;
+#endif
+}
+
 std::string folderOf(const std::string& path) {
     const std::string parent = std::filesystem::path(path).parent_path().string();
     return parent.empty() ? std::string(".") : parent;
@@ -307,7 +320,7 @@ bool SettingsStore::flush() {
     }
     // close() can report a deferred write error (for example on a network file system).
     if (::close(fd) != 0 && !failedStep) failedStep = "close";
-    if (!failedStep && ::rename(temp.c_str(), path_.c_str()) != 0) failedStep = "rename";
+    if (!failedStep && !moveIntoPlace(temp, path_)) failedStep = "rename";
     if (failedStep) {
         const int err = errno;
         ::unlink(temp.c_str());
@@ -315,6 +328,9 @@ bool SettingsStore::flush() {
         return false;
     }
 
+#ifdef _WIN32
+    return true;
+#else
     // Without this the rename itself may be lost in a power cut, bringing back the old file.
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) {
@@ -332,6 +348,7 @@ bool SettingsStore::flush() {
         return false;
     }
     return true;
+#endif
 }
 
 SettingsStore& settingsStore() {

@@ -28,3 +28,6 @@ FUZZ_RUNS=3000 FUZZ_SEED=1 FUZZ_JOBS="$jobs" scripts/fuzz.sh all 60
 # The game in a web browser: the WebAssembly build played in headless Chromium and compared
 # with the native driver (its libraries are built once into ~/.cache/tovani-web).
 scripts/web.sh test
+
+# The Windows build and its installer under Wine, compared with the native driver.
+scripts/windows.sh test

@@ -251,5 +251,25 @@ TEST(Links, AFlagWinsOverTheEnvironmentWhichWinsOverTheDefault) {
     EXPECT_EQ(links.get(engine::Link::MoreGames), "https://flag/more");
 }
 
+// The Windows shell would run a program or open a file handed to it as a link.
+TEST(Links, OnlyHttpAndHttpsAddressesCountAsWebAddresses) {
+    const struct {
+        const char* url;
+        bool web;
+    } cases[] = {
+        {"https://example.com/tovani-care/store", true},
+        {"http://example.com", true},
+        {"HTTPS://EXAMPLE.COM", true},
+        {"https://", false},
+        {"ftp://example.com", false},
+        {"file:///C:/Windows/System32/calc.exe", false},
+        {"C:\\Windows\\System32\\calc.exe", false},
+        {"calc.exe", false},
+        {"javascript://%0aalert(1)", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isWebAddress(c.url), c.web) << c.url;
+}
+
 }  // namespace
 }  // namespace app

@@ -224,6 +224,12 @@ void DesktopHost::openUrl(const std::string& url) {
         engine::log("host: no address to open");
         return;
     }
+    // The desktop's opener would just as well start a program or open a local file it is named,
+    // and the addresses can come from flags or the environment.
+    if (!isWebAddress(url)) {
+        engine::log("host: not a web address, not opened: %s", url.c_str());
+        return;
+    }
     if (!opener_(url)) engine::log("host: cannot open %s: %s", url.c_str(), SDL_GetError());
 }
 

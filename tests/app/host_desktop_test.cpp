@@ -111,6 +111,9 @@ TEST_F(HostDesktopTest, TheHostSavesFromTheWritableFolderAndOpensTheConfiguredPa
     host.openMoreGames();
     host.openUrl(host.linkFor(engine::Link::PrivacyPolicy));
     host.openUrl("");
+    // Only web addresses reach the desktop's opener, which would also run a program or open a file.
+    for (const char* notWeb : {"file:///etc/passwd", "/usr/bin/xterm", "--help", "javascript:x"})
+        host.openUrl(notWeb);
     EXPECT_EQ(opened, (std::vector<std::string>{"https://more", links.privacyPolicy}));
 
     host.showPhotoNotice();

@@ -153,6 +153,9 @@ TEST(Options, ABadCommandLineSaysWhy) {
         {{"--headless", "--monkey", "1", "--minutes", "nan"},
          "--minutes wants simulated minutes above 0, not \"nan\""},
         {{"--headless", "--demo", "--minutes", "2"}, "--minutes needs --monkey SEED"},
+        {{"--headless", "--demo", "--draw"}, "--draw needs --monkey SEED"},
+        {{"--draw", "--monkey", "1"}, "--draw needs --headless"},
+        {{"--headless", "--monkey", "1", "--draw=yes"}, "--draw takes no value"},
         {{"--headless", "--demo", "--check-assets"},
          "--check-assets and --headless cannot be combined"},
         {{"--level", "one"}, "--level wants a level number, not \"one\""},
@@ -212,6 +215,7 @@ TEST(Options, TheHelpDocumentsEveryFlagAndScriptCommand) {
                              "--record FILE"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
     }
+    EXPECT_NE(help.find("--draw"), std::string::npos);
 }
 
 TEST(Links, AFlagWinsOverTheEnvironmentWhichWinsOverTheDefault) {

@@ -58,7 +58,8 @@ std::error_code renameKeeping(const std::string& from, const std::string& to) {
         ::unlink(from.c_str());
         return {};
     }
-    if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) return lastError();
+    if (errno == EEXIST) return lastError();
+    // Anything else (no hard links here, or a real fault the rename then reports itself).
     std::error_code ec;
     if (fs::exists(fs::symlink_status(to, ec))) return std::make_error_code(std::errc::file_exists);
     return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code() : lastError();

@@ -180,7 +180,6 @@ std::string freeAsideName(const std::string& path) {
 void SettingsStore::open(std::string filePath) {
     path_ = std::move(filePath);
     values_.clear();
-
     writable_ = true;
 
     std::string readError;

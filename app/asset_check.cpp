@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 
+#include "engine/atlas.h"
 #include "engine/particle_system.h"
 #include "engine/texture.h"
 #include FT_FREETYPE_H
@@ -107,16 +108,23 @@ Reason checkSkeleton(const std::string& data) {
     return {};
 }
 
+// The engine's own reader, so the check flags what the game would leave undrawn.
 Reason checkAtlas(const std::string& data) {
-    std::istringstream in(data);
-    std::string line;
-    while (std::getline(in, line)) {
-        auto first = line.find_first_not_of(" \t");
-        if (first != std::string::npos && line.compare(first, 5, "size:") == 0) return {};
+    const engine::AtlasText atlas = engine::parseAtlas(data);
+    if (!atlas.error.empty()) return atlas.error;
+    if (!atlas.unsized.empty()) {
+        return "region \"" + atlas.unsized.front() + "\" has no size" +
+               (atlas.unsized.size() > 1
+                    ? " (nor " + std::to_string(atlas.unsized.size() - 1) + " more)"
+                    : std::string()) +
+               ": cut short?";
     }
-    return "no size: line";
+    if (atlas.regions.empty()) return "no regions";
+    return {};
 }
 
+// A face can open with its tables' directory intact and still have garbled outlines, so
+// every glyph is loaded, as labels would load them.
 Reason checkFont(const fs::path& path) {
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) return "FreeType did not start";
@@ -126,6 +134,19 @@ Reason checkFont(const fs::path& path) {
     if (err != 0) {
         reason = "FreeType cannot open it (error " + std::to_string(err) + ")";
     } else {
+        constexpr FT_F26Dot6 kCheckSize = 28 * 64;
+        FT_Set_Char_Size(face, 0, kCheckSize, 72, 72);
+        long failed = 0;
+        FT_Error firstError = 0;
+        for (FT_Long glyph = 0; glyph < face->num_glyphs; ++glyph) {
+            const FT_Error e = FT_Load_Glyph(face, static_cast<FT_UInt>(glyph), FT_LOAD_DEFAULT);
+            if (e != 0 && failed++ == 0) firstError = e;
+        }
+        if (failed > 0) {
+            reason = std::to_string(failed) + " of " + std::to_string(face->num_glyphs) +
+                     " glyphs do not load (FreeType error " + std::to_string(firstError) +
+                     "): damaged?";
+        }
         FT_Done_Face(face);
     }
     FT_Done_FreeType(lib);

@@ -18,6 +18,7 @@
 #include "engine/audio.h"
 #include "engine/audio/recording_audio.h"
 #include "engine/director.h"
+#include "engine/durable_file.h"
 #include "engine/file_utils.h"
 #include "engine/host.h"
 #include "engine/label.h"
@@ -44,6 +45,18 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 constexpr const char* kFallbackFont = "fonts/ARLRDBD.TTF";
+constexpr const char* kSettingsFile = "settings.txt";
+constexpr const char* kSavedPictureFile = "Image_Save.png";
+
+// The temporaries of the game's own durable writes, and the names earlier versions gave
+// theirs (mkstemp's six characters after the settings file's name; one fixed name for the
+// picture). A parent's "settings.txt.backup" has the shape of the first but is spared.
+std::vector<engine::LeftoverPattern> leftoversOfTheGame() {
+    return {engine::temporariesOf(kSettingsFile),
+            engine::temporariesOf(kSavedPictureFile),
+            {std::string(kSettingsFile) + ".", 6, true},
+            {std::string(kSavedPictureFile) + ".tmp", 0}};
+}
 
 }  // namespace
 
@@ -60,7 +73,9 @@ void prepareEngine(engine::Size framePixels, const LaunchPaths& paths) {
     files.setSearchPaths({"", "sounds", "particles", "skeletons"});
     files.setWritablePath(paths.data);
     engine::Label::setFallbackFont(paths.assets + "/" + kFallbackFont);
-    engine::settingsStore().open(files.writablePath() + "settings.txt");
+    // Writes cut off by a kill leave their temporaries behind; nothing else would remove them.
+    engine::removeLeftovers(files.writablePath(), leftoversOfTheGame());
+    engine::settingsStore().open(files.writablePath() + kSettingsFile);
 }
 
 StartPoint startPointOf(const Options& options) {

@@ -2,18 +2,15 @@
 #include "app/host_desktop.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
 #include <vector>
 
+#include "engine/durable_file.h"
 #include "engine/file_utils.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -31,6 +28,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kPictureStem = "Tovani Care ";
+// Every copy's temporary starts so, whichever number it is saved under.
+constexpr const char* kPictureTemporaryStem = "Tovani Care.png";
 constexpr const char* kBannerFont = "ARLRDBD.TTF";
 constexpr float kBannerFontSize = 28;
 constexpr engine::Vec2 kBannerCentre{568, 588};
@@ -116,32 +115,25 @@ std::string copyIntoPictures(const std::string& source, const std::string& folde
                     ec.message().c_str());
         return {};
     }
-    // O_EXCL makes "never overwrite" hold even against another copy saving at the same moment.
+    // A copy cut off by a kill left its temporary; one an hour old belongs to no copy under way.
+    engine::removeLeftovers(folder, {engine::temporariesOf(kPictureTemporaryStem)});
+    // Each name is tried with a rename that refuses to replace, so "never overwrite" holds
+    // even against another copy saving at the same moment; the bytes and the name are synced
+    // before the notice says the picture is saved.
     for (int n = highest + 1; n < highest + 1000; ++n) {
         const std::string target =
             (fs::path(folder) / (kPictureStem + std::to_string(n) + ".png")).string();
-        const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            engine::log("host: cannot write %s: %s", target.c_str(), std::strerror(errno));
+        const engine::DurableWrite written =
+            engine::writeFileDurably(target, bytes, engine::IfExists::Keep, kPictureTemporaryStem);
+        if (written.failedStep == "rename" && written.error == std::errc::file_exists) continue;
+        if (!written.inPlace()) {
+            engine::log("host: cannot write %s: %s failed: %s", target.c_str(),
+                        written.failedStep.c_str(), written.error.message().c_str());
             return {};
         }
-        size_t done = 0;
-        bool ok = true;
-        while (done < bytes.size()) {
-            const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                ok = false;
-                break;
-            }
-            done += static_cast<size_t>(w);
-        }
-        if (::close(fd) != 0) ok = false;
-        if (!ok) {
-            engine::log("host: writing %s failed: %s", target.c_str(), std::strerror(errno));
-            ::unlink(target.c_str());
-            return {};
+        if (!written.complete()) {
+            engine::log("host: saved %s but syncing its folder failed: %s", target.c_str(),
+                        written.error.message().c_str());
         }
         return target;
     }

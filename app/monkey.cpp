@@ -223,6 +223,9 @@ Json MonkeySummary::toJson() const {
                 {"screens", screens},
                 {"stuck", stuck.size()},
                 {"minutes", tidy(minutes, 3)},
+                {"frames", frames},
+                {"drawn", framesDrawn},
+                {"drawFailures", drawFailures},
                 {"launches", launches},
                 {"quits", quits},
                 {"nodes", {{"firstFiveMinutes", nodesEarly}, {"most", nodesMost}}},
@@ -345,7 +348,7 @@ class MonkeyRunner {
                 play(step);
             }
         }
-        if (run_.drawLastFrame && !driver_->hasQuit()) driver_->drawFrame();
+        if (run_.drawLastFrame && !run_.drawEveryFrame && !driver_->hasQuit()) driver_->drawFrame();
     }
 
     void play(const MonkeyStep& step) {
@@ -461,6 +464,9 @@ class MonkeyRunner {
         if (offSeconds_ > kStuckSeconds) stuck("input off");
         if (deafSeconds_ > kStuckSeconds) stuck("no way out");
 
+        ++summary_.frames;
+        if (run_.drawEveryFrame)
+            ++(driver_->drawFrame() ? summary_.framesDrawn : summary_.drawFailures);
         if (++frames_ % 60 == 0) countNodes();
 
         const bool gate = inScene("gateFrame") != nullptr;
@@ -505,6 +511,7 @@ int runMonkeyMode(const Options& options) {
     run.dataDir = options.dataDir;
     run.width = options.width;
     run.height = options.height;
+    run.drawEveryFrame = options.draw;
     std::ofstream eventsFile;
     if (!options.eventsFile.empty()) {
         const fs::path p(options.eventsFile);

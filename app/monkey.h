@@ -88,6 +88,8 @@ struct MonkeyRun {
     // The last frame on each screen is drawn, so every picture on it is decoded (the driver
     // draws nothing otherwise).
     bool drawLastFrame = false;
+    // Every frame drawn through the software renderer, as the window would (--draw).
+    bool drawEveryFrame = false;
     int width = 1136;
     int height = 640;
 };
@@ -103,6 +105,10 @@ struct MonkeySummary {
     std::vector<std::string> screens;  // every scene that started, in order of first visit
     std::vector<MonkeyStuck> stuck;
     double minutes = 0;  // simulated
+    uint64_t frames = 0;
+    // With drawEveryFrame: the frames the software renderer drew, and those it could not.
+    uint64_t framesDrawn = 0;
+    uint64_t drawFailures = 0;
     int launches = 0;
     int quits = 0;  // the game ended itself (the exit question's yes); it was started again
     // Nodes in the running scene, counted each simulated second: the most seen in the first
@@ -111,7 +117,7 @@ struct MonkeySummary {
     size_t nodesMost = 0;
     GateLedger gates;
 
-    bool clean() const { return stuck.empty() && gates.bypasses == 0; }
+    bool clean() const { return stuck.empty() && gates.bypasses == 0 && drawFailures == 0; }
     Json toJson() const;
 };
 

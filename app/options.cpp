@@ -139,6 +139,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.minutes = m;
             minutesGiven = true;
             headlessOnly.push_back(flag);
+        } else if (flag == "--draw") {
+            if (!noValue()) return std::nullopt;
+            o.draw = true;
+            headlessOnly.push_back(flag);
         } else if (flag == "--check-assets") {
             checkAssets = true;
             if (inlineValue) {
@@ -223,6 +227,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         error = "--minutes needs --monkey SEED";
         return std::nullopt;
     }
+    if (o.draw && !o.monkeySeed) {
+        error = "--draw needs --monkey SEED";
+        return std::nullopt;
+    }
     if (o.monkeySeed) {
         if (scriptGiven || o.demo || !o.shotsDir.empty()) {
             error = "--monkey plays without --script, --demo or --shots";
@@ -242,7 +250,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
 std::string usageText() {
     return R"(Usage: tovani [OPTION]...
   or:  tovani --headless (--script FILE | --demo) [OPTION]...
-  or:  tovani --headless --monkey SEED [--minutes M] [OPTION]...
+  or:  tovani --headless --monkey SEED [--minutes M] [--draw] [OPTION]...
   or:  tovani --check-assets [DIR]
   or:  tovani --help | --version
 
@@ -298,11 +306,15 @@ Headless driver:
                       --level or --screen every screen of the game gets its share in turn,
                       each started afresh after the normal start-up (a game that quits is
                       started again). Prints one JSON line: events, screens, stuck, minutes,
-                      launches, quits, gates (opened, passed, outcomes, bypasses), stuckAt.
-                      Stuck: input off over 5 s with no scene change pending, or nothing
-                      on screen listening for 5 s. Exit code 0 only when nothing was stuck
-                      and every gated outcome followed a right code (1 otherwise)
+                      frames, drawn, drawFailures, launches, quits, gates (opened, passed,
+                      outcomes, bypasses), stuckAt. Stuck: input off over 5 s with no scene
+                      change pending, or nothing on screen listening for 5 s. Exit code 0
+                      only when nothing was stuck, every gated outcome followed a right code
+                      and every frame asked to be drawn was (1 otherwise)
   --minutes M         simulated minutes of the monkey run (default 1)
+  --draw              the monkey's every frame drawn through the software renderer at the
+                      --size given, as the window would draw it (slower; without it only
+                      the game's logic runs)
 
 Script lines ('#' starts a comment; X Y are design points in the layer's space, as the
 game's screens place things, converted through the fit so one script works at every size;

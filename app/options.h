@@ -31,6 +31,7 @@ struct Options {
     // --monkey SEED --minutes M: random toddler input instead of a script.
     std::optional<uint32_t> monkeySeed;
     double minutes = 1;
+    bool draw = false;  // --draw: the monkey's every frame drawn, as the window would
     // The window only.
     bool fullscreen = false;
     bool hideCursor = false;  // a touch screen shows no mouse pointer

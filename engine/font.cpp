@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,7 @@ struct Registry {
     FT_Library library = nullptr;
     bool failed = false;
     std::map<std::pair<std::string, long>, std::shared_ptr<Font>> fonts;
+    std::set<std::string> damagedFiles;  // named in the log once each
     ~Registry() {
         fonts.clear();
         if (library) FT_Done_FreeType(library);
@@ -49,6 +51,20 @@ FT_Library library() {
         log("font: FreeType could not start; labels have no glyphs");
     }
     return r.library;
+}
+
+// Loads the glyph for `c` into the face's slot. A glyph that is in the face's tables but
+// does not load means damage inside the file (a missing letter loads the face's blank glyph
+// instead): said once per file, by name, since the text it takes part in goes short.
+bool loadGlyph(FT_Face face, const std::string& path, char32_t c) {
+    const FT_Error err = FT_Load_Glyph(face, FT_Get_Char_Index(face, c), FT_LOAD_DEFAULT);
+    if (err == 0) return true;
+    if (registry().damagedFiles.insert(path).second) {
+        log("font %s: glyph U+%04X does not load (FreeType error %d); the file is damaged and "
+            "its text is missing letters",
+            path.c_str(), static_cast<unsigned>(c), err);
+    }
+    return false;
 }
 
 // A glyph's coverage, one byte per pixel, top row first.
@@ -205,9 +221,7 @@ float Font::advance(char32_t c) {
     if (auto it = advances_.find(c); it != advances_.end()) return it->second;
     FT_Face face = face_->face;
     float value = 0;
-    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, c), FT_LOAD_DEFAULT) == 0) {
-        value = static_cast<float>(face->glyph->advance.x) / 64.0f;
-    }
+    if (loadGlyph(face, path_, c)) value = static_cast<float>(face->glyph->advance.x) / 64.0f;
     advances_[c] = value;
     return value;
 }
@@ -235,8 +249,7 @@ GlyphImage Font::glyph(char32_t c, const GlyphStyle& style) {
     GlyphImage image;
     FT_Face face = face_->face;
     FT_Glyph glyph = nullptr;
-    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, c), FT_LOAD_DEFAULT) == 0 &&
-        FT_Get_Glyph(face->glyph, &glyph) == 0) {
+    if (loadGlyph(face, path_, c) && FT_Get_Glyph(face->glyph, &glyph) == 0) {
         const Coverage ring = stroke(glyph, outline);
         const Coverage fill = rasterise(glyph);
         GlyphStyle used = style;

@@ -1,20 +1,12 @@
 // Drawing a node tree into an off-screen image and saving it as a PNG.
 #include "engine/render_texture.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
+#include "engine/durable_file.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
-#ifdef _WIN32
-#include "engine/platform/windows_files.h"
-#endif
 
 namespace engine {
 namespace {
@@ -23,29 +15,6 @@ CaptureRenderer* gCaptureRenderer = nullptr;
 
 uint8_t toByte(float component) {
     return static_cast<uint8_t>(std::lround(std::clamp(component, 0.0f, 1.0f) * 255.0f));
-}
-
-// Makes the bytes of `path` durable before it is renamed into place.
-bool syncFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return false;
-    if (::fsync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        errno = err;
-        return false;
-    }
-    return ::close(fd) == 0;
-}
-
-// Puts the finished temporary file in place of the old one. Windows' rename() refuses an
-// existing target; there the move is written through, which also stands for the folder sync.
-bool moveIntoPlace(const std::string& temp, const std::string& target) {
-#ifdef _WIN32
-    return platform::replaceFileDurably(temp, target);
-#else
-    return ::rename(temp.c_str(), target.c_str()) == 0;
-#endif
 }
 
 }  // namespace
@@ -119,35 +88,19 @@ bool RenderTexture::saveToFile(const std::string& fileName) {
     }
     const std::string folder = fileUtils().writablePath();
     const std::string path = folder + fileName;
-    const std::string temp = path + ".tmp";
-
-    errno = 0;
-    const char* failedStep = nullptr;
-    if (!writePng(temp, width_, height_, pixels_.data())) {
-        failedStep = "writing the PNG";
-    } else if (!syncFile(temp)) {
-        failedStep = "syncing the PNG";
-    } else if (!moveIntoPlace(temp, path)) {
-        failedStep = "renaming it into place";
-    }
-    if (failedStep) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        log("render texture: cannot save %s: %s failed: %s", path.c_str(), failedStep,
-            err ? std::strerror(err) : "unknown error");
+    const std::vector<uint8_t> png = encodePng(width_, height_, pixels_.data());
+    if (png.empty()) {
+        log("render texture: cannot save %s: the PNG could not be made", path.c_str());
         return false;
     }
-#ifndef _WIN32
-    // Without this the rename itself may be lost in a power cut, leaving the older picture.
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    // The picture is in place either way, so a folder that cannot be synced is only reported.
-    if (dirFd < 0 || (::fsync(dirFd) != 0 && errno != EINVAL)) {
-        log("render texture: saved %s but could not sync %s: %s", path.c_str(), folder.c_str(),
-            std::strerror(errno));
+    const DurableWrite written = writeFileDurably(
+        path, {reinterpret_cast<const char*>(png.data()), png.size()}, IfExists::Replace);
+    // The picture is in place even when its folder could not be synced, so that is only said.
+    if (!written.complete()) {
+        log("render texture: %s %s: %s failed: %s", written.inPlace() ? "saved" : "cannot save",
+            path.c_str(), written.failedStep.c_str(), written.error.message().c_str());
     }
-    if (dirFd >= 0) ::close(dirFd);
-#endif
-    return true;
+    return written.inPlace();
 }
 
 void RenderTexture::draw(Renderer&, const Affine&, const DrawState&) {}

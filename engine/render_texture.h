@@ -24,8 +24,9 @@ class RenderTexture : public Node {
     void end();
     void clear(float r, float g, float b, float a);
 
-    // Writes the image as "<writable folder>/<fileName>", atomically (temporary file then
-    // rename, replacing an older file). Returns false, logged, when it could not.
+    // Writes the image as "<writable folder>/<fileName>" with a durable write (temporary
+    // file, sync, rename over an older file, folder sync), so a crash or a power cut leaves
+    // the old picture or the new one. Returns false, logged, when it could not.
     bool saveToFile(const std::string& fileName);
 
     const TexturePtr& getImage() const { return image_; }

@@ -2,10 +2,8 @@
 #include "engine/skeleton.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <deque>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -14,6 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/atlas.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/render/renderer.h"
@@ -97,61 +96,10 @@ float lastKeyTime(const Json& node) {
     return last;
 }
 
-std::string_view trim(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(" \t\r");
-    return s.substr(first, last - first + 1);
-}
-
-// A whole decimal number, as std::from_chars reads one: no blanks, no plus sign, no hex.
-bool parseFloat(std::string_view text, float& out) {
-#ifdef __EMSCRIPTEN__
-    // The browser build's C++ library has no floating-point from_chars.
-    if (text.empty() || text.front() == '+' || text.find_first_of(" \t\n\v\f\rxX") != text.npos)
-        return false;
-    const std::string copy(text);
-    char* end = nullptr;
-    errno = 0;
-    const float value = std::strtof(copy.c_str(), &end);
-    if (errno == ERANGE || end != copy.c_str() + copy.size()) return false;
-    out = value;
-    return true;
-#else
-    float value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return false;
-    out = value;
-    return true;
-#endif
-}
-
-// The comma-separated numbers after an atlas key; false when any is not a number.
-bool parseNumbers(std::string_view values, std::vector<float>& out) {
-    out.clear();
-    while (true) {
-        const auto comma = values.find(',');
-        const std::string_view part = trim(values.substr(0, comma));
-        float value = 0;
-        if (!parseFloat(part, value)) return false;
-        out.push_back(value);
-        if (comma == std::string_view::npos) return true;
-        values.remove_prefix(comma + 1);
-    }
-}
-
 struct BoneData {
     std::string name;
     int parent = -1;
     float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;
-};
-
-struct AtlasRegion {
-    int page = 0;
-    Rect rect;      // packed pixels in the page, top-left origin
-    Size original;  // the image before whitespace was stripped
-    Vec2 offset;    // of the packed pixels inside the original, from its lower-left
-    bool rotated = false;
 };
 
 struct AtlasPage {
@@ -479,112 +427,42 @@ bool SkeletonAnimation::Impl::loadAtlas(const std::string& atlasFile) {
         log("skeleton %s: missing atlas \"%s\"; nothing is drawn", file.c_str(), atlasFile.c_str());
         return false;
     }
-    // A zeroed or binary file is no atlas, whatever its lines happen to say.
-    if (bytes.find('\0') != std::string::npos) {
-        log("skeleton %s: atlas \"%s\" is not text; nothing is drawn", file.c_str(),
-            atlasFile.c_str());
+    AtlasText atlas = parseAtlas(bytes);
+    if (!atlas.error.empty()) {
+        log("skeleton %s: atlas \"%s\" %s; nothing is drawn", file.c_str(), atlasFile.c_str(),
+            atlas.error.c_str());
         return false;
     }
     const std::string folder = path.substr(0, path.find_last_of('/') + 1);
-
-    bool expectPage = true;
-    AtlasRegion* region = nullptr;
-    std::string regionName;
-    std::vector<float> values;
-    int lineNumber = 0;
-    std::string_view rest = bytes;
-    while (!rest.empty()) {
-        const auto newline = rest.find('\n');
-        const std::string_view line = trim(rest.substr(0, newline));
-        rest = newline == std::string_view::npos ? std::string_view{} : rest.substr(newline + 1);
-        ++lineNumber;
-        if (line.empty()) {
-            // A blank line ends a page; the next name starts another.
-            expectPage = true;
-            region = nullptr;
-            continue;
+    for (const AtlasPageName& name : atlas.pages) {
+        AtlasPage page;
+        page.name = name.name;
+        // The page image sits beside the atlas when the search paths do not hold it.
+        const bool onSearchPaths = fileUtils().isFileExist(page.name);
+        const std::string beside = folder + page.name;
+        page.texture = textureCache().addImage(
+            onSearchPaths || !fileUtils().isFileExist(beside) ? page.name : beside);
+        if (!page.texture) {
+            log("skeleton %s: atlas \"%s\" line %d: page image \"%s\" cannot be loaded",
+                file.c_str(), atlasFile.c_str(), name.line, page.name.c_str());
         }
-        const auto colon = line.find(':');
-        if (expectPage) {
-            if (colon != std::string_view::npos) {
-                log("skeleton %s: atlas %s line %d: expected an image name", file.c_str(),
-                    atlasFile.c_str(), lineNumber);
-                return false;
-            }
-            AtlasPage page;
-            page.name = std::string(line);
-            // The page image sits beside the atlas when the search paths do not hold it.
-            const bool onSearchPaths = fileUtils().isFileExist(page.name);
-            const std::string beside = folder + page.name;
-            page.texture = textureCache().addImage(
-                onSearchPaths || !fileUtils().isFileExist(beside) ? page.name : beside);
-            if (!page.texture) {
-                log("skeleton %s: atlas \"%s\" line %d: page image \"%s\" cannot be loaded",
-                    file.c_str(), atlasFile.c_str(), lineNumber, page.name.c_str());
-            }
-            pages.push_back(std::move(page));
-            expectPage = false;
-            region = nullptr;
-            continue;
-        }
-        if (colon == std::string_view::npos) {
-            regionName = std::string(line);
-            region = &regions[regionName];
-            *region = AtlasRegion{};
-            region->page = static_cast<int>(pages.size()) - 1;
-            continue;
-        }
-        if (!region) continue;  // page settings (size, format, filter, repeat) change nothing here
-        const std::string_view key = trim(line.substr(0, colon));
-        const std::string_view value = trim(line.substr(colon + 1));
-        if (key == "rotate") {
-            region->rotated = value != "false" && value != "0";
-            if (region->rotated) {
-                log("skeleton %s: atlas region \"%s\" is rotated; it is drawn as packed",
-                    file.c_str(), regionName.c_str());
-            }
-            continue;
-        }
-        if (key == "index") continue;
-        if (!parseNumbers(value, values)) {
-            log("skeleton %s: atlas %s line %d: \"%.*s\" is not a list of numbers", file.c_str(),
-                atlasFile.c_str(), lineNumber, static_cast<int>(value.size()), value.data());
-            return false;
-        }
-        const auto need = [&](size_t n) {
-            if (values.size() == n) return true;
-            log("skeleton %s: atlas %s line %d: \"%.*s\" needs %zu numbers", file.c_str(),
-                atlasFile.c_str(), lineNumber, static_cast<int>(key.size()), key.data(), n);
-            return false;
-        };
-        if (key == "xy") {
-            if (!need(2)) return false;
-            region->rect.origin = {values[0], values[1]};
-        } else if (key == "size") {
-            if (!need(2)) return false;
-            region->rect.size = {values[0], values[1]};
-        } else if (key == "orig") {
-            if (!need(2)) return false;
-            region->original = {values[0], values[1]};
-        } else if (key == "offset") {
-            if (!need(2)) return false;
-            region->offset = {values[0], values[1]};
-        } else if (key == "bounds") {
-            if (!need(4)) return false;
-            region->rect = {values[0], values[1], values[2], values[3]};
-        } else if (key == "offsets") {
-            if (!need(4)) return false;
-            region->offset = {values[0], values[1]};
-            region->original = {values[2], values[3]};
-        }
+        pages.push_back(std::move(page));
     }
+    // A cut atlas can keep a region's name and lose the lines after it.
+    if (!atlas.unsized.empty()) {
+        log("skeleton %s: atlas \"%s\" gives no size for %zu region(s), \"%s\" first; they are "
+            "not drawn",
+            file.c_str(), atlasFile.c_str(), atlas.unsized.size(), atlas.unsized.front().c_str());
+    }
+    for (const std::string& name : atlas.rotated) {
+        log("skeleton %s: atlas region \"%s\" is rotated; it is drawn as packed", file.c_str(),
+            name.c_str());
+    }
+    regions = std::move(atlas.regions);
     if (regions.empty()) {
         log("skeleton %s: atlas \"%s\" holds no regions; nothing is drawn", file.c_str(),
             atlasFile.c_str());
         return false;
-    }
-    for (auto& [name, r] : regions) {
-        if (r.original.width <= 0 || r.original.height <= 0) r.original = r.rect.size;
     }
     logMissingRegions(atlasFile);
     return true;

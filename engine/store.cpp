@@ -12,10 +12,8 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/durable_file.h"
 #include "engine/log.h"
-#ifdef _WIN32
-#include "engine/platform/windows_files.h"
-#endif
 
 namespace engine {
 namespace {
@@ -167,18 +165,6 @@ std::optional<std::string> readWhole(const std::string& path, std::string& error
     return text;
 }
 
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
 // Where a damaged or unreadable file is kept: "<file>.corrupt", or "<file>.corrupt.2", ".3", ...
 // when earlier copies are there, so a second damaged file never replaces the first one kept.
 std::string freeAsideName(const std::string& path) {
@@ -189,37 +175,35 @@ std::string freeAsideName(const std::string& path) {
     return aside;
 }
 
-// Puts the finished temporary file in place of the old one. Windows' rename() refuses an
-// existing target; there the move is written through, which also stands for the folder sync.
-bool moveIntoPlace(const std::string& temp, const std::string& target) {
-#ifdef _WIN32
-    return platform::replaceFileDurably(temp, target);
-#else
-    return ::rename(temp.c_str(), target.c_str()) == 0;
-#endif
-}
-
-std::string folderOf(const std::string& path) {
-    const std::string parent = std::filesystem::path(path).parent_path().string();
-    return parent.empty() ? std::string(".") : parent;
-}
-
 }  // namespace
 
 void SettingsStore::open(std::string filePath) {
     path_ = std::move(filePath);
     values_.clear();
+    writable_ = true;
 
     std::string readError;
     const std::optional<std::string> text = readWhole(path_, readError);
     if (!text) {
-        // A file that is there but cannot be read would be overwritten by the first flush
-        // (the first-run defaults): it is kept aside first, so the settings in it survive.
         std::error_code ec;
-        if (!readError.empty() && std::filesystem::is_directory(path_, ec)) {
-            log("store: cannot read %s: %s; using empty settings", path_.c_str(),
-                readError.c_str());
+        const std::filesystem::file_status own = std::filesystem::symlink_status(path_, ec);
+        if (std::filesystem::is_directory(own)) {
+            // A rename cannot replace a folder, so every write would fail the same way.
+            writable_ = false;
+            log("store: cannot read %s: it is a folder; the settings are kept for this run "
+                "only, nothing is written",
+                path_.c_str());
+        } else if (std::filesystem::is_symlink(own) && readError.empty()) {
+            log("store: %s is a link to the missing %s; using empty settings, the first write "
+                "puts a file in the link's place",
+                path_.c_str(), std::filesystem::read_symlink(path_, ec).c_str());
+        } else if (std::filesystem::is_directory(path_, ec)) {
+            log("store: cannot read %s: it is a link to a folder; using empty settings, the "
+                "first write puts a file in the link's place",
+                path_.c_str());
         } else if (!readError.empty()) {
+            // A file that is there but cannot be read would be overwritten by the first flush
+            // (the first-run defaults): it is kept aside first, so the settings in it survive.
             const std::string aside = freeAsideName(path_);
             if (::rename(path_.c_str(), aside.c_str()) == 0) {
                 log("store: cannot read %s: %s; kept as %s, using empty settings", path_.c_str(),
@@ -301,54 +285,21 @@ bool SettingsStore::flush() {
         log("store: flush before open; nothing written");
         return false;
     }
-    const std::string folder = folderOf(path_);
-    // A unique temporary name, so two writers of the same file never write into one
-    // temporary and rename each other's half-written bytes into place.
-    std::string temp = path_ + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        log("store: cannot write %s: cannot create a temporary file in %s: %s", path_.c_str(),
-            folder.c_str(), std::strerror(errno));
-        return false;
+    // Said once when the store opened; a write would only fail again.
+    if (!writable_) return false;
+    const DurableWrite written = writeFileDurably(path_, render(values_));
+    if (written.complete()) return true;
+    const std::string why = written.error.message();
+    if (written.failedStep == "create") {
+        log("store: cannot write %s: cannot create a temporary file beside it: %s", path_.c_str(),
+            why.c_str());
+    } else if (written.inPlace()) {
+        log("store: wrote %s but syncing its folder failed: %s", path_.c_str(), why.c_str());
+    } else {
+        log("store: cannot write %s: %s failed: %s", path_.c_str(), written.failedStep.c_str(),
+            why.c_str());
     }
-
-    const char* failedStep = nullptr;
-    if (!writeAll(fd, render(values_))) {
-        failedStep = "write";
-    } else if (::fsync(fd) != 0) {
-        failedStep = "fsync";
-    }
-    // close() can report a deferred write error (for example on a network file system).
-    if (::close(fd) != 0 && !failedStep) failedStep = "close";
-    if (!failedStep && !moveIntoPlace(temp, path_)) failedStep = "rename";
-    if (failedStep) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        log("store: cannot write %s: %s failed: %s", path_.c_str(), failedStep, std::strerror(err));
-        return false;
-    }
-
-#ifdef _WIN32
-    return true;
-#else
-    // Without this the rename itself may be lost in a power cut, bringing back the old file.
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) {
-        log("store: wrote %s but cannot open %s to sync it: %s", path_.c_str(), folder.c_str(),
-            std::strerror(errno));
-        return false;
-    }
-    // EINVAL: the file system cannot sync a folder; there is nothing more to do there.
-    const bool synced = ::fsync(dirFd) == 0 || errno == EINVAL;
-    const int syncErr = errno;
-    ::close(dirFd);
-    if (!synced) {
-        log("store: wrote %s but syncing %s failed: %s", path_.c_str(), folder.c_str(),
-            std::strerror(syncErr));
-        return false;
-    }
-    return true;
-#endif
+    return false;
 }
 
 SettingsStore& settingsStore() {

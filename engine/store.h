@@ -8,9 +8,11 @@
 namespace engine {
 
 // Values are kept in memory and written by flush(). The file is human-readable, one
-// "key = value" per line. A flush is atomic (temporary file, fsync, rename), so a crash at
-// any moment leaves either the old or the new file. A corrupt or truncated file is logged,
-// kept aside as "<file>.corrupt", and read as empty. Absent keys read as false / 0.
+// "key = value" per line. A flush is a durable write (temporary file, fsync, rename, folder
+// fsync), so a crash or a power cut at any moment leaves either the old or the new file. A
+// corrupt or truncated file is logged, kept aside as "<file>.corrupt", and read as empty. A
+// folder in the file's place is logged once and the values live in memory only, never
+// written. Absent keys read as false / 0.
 class SettingsStore {
   public:
     SettingsStore() = default;
@@ -37,6 +39,7 @@ class SettingsStore {
     std::string path_;
     std::map<std::string, std::string> values_;
     WriteObserver writeObserver_;
+    bool writable_ = true;
 };
 
 // The store the game uses; the front end opens it in the writable folder.

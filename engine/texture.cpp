@@ -226,8 +226,8 @@ void putChunk(std::vector<uint8_t>& out, const char type[4], const uint8_t* data
 // The fastest compression level: a shot is read by people and tests, not shipped.
 constexpr int kScreenshotLevel = 1;
 
-bool writePng(const std::string& path, int width, int height, const uint8_t* rgba) {
-    if (width <= 0 || height <= 0 || !rgba) return false;
+std::vector<uint8_t> encodePng(int width, int height, const uint8_t* rgba) {
+    if (width <= 0 || height <= 0 || !rgba) return {};
     const size_t stride = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> filtered((stride + 1) * static_cast<size_t>(height));
     for (size_t y = 0; y < static_cast<size_t>(height); ++y) {
@@ -246,18 +246,18 @@ bool writePng(const std::string& path, int width, int height, const uint8_t* rgb
     // libdeflate's fastest level is quicker than zlib's and packs the game's flat art tighter,
     // which keeps a screenshot cheap enough to take during a scripted run.
     libdeflate_compressor* compressor = libdeflate_alloc_compressor(kScreenshotLevel);
-    if (!compressor) return false;
+    if (!compressor) return {};
     std::vector<uint8_t> packed(libdeflate_zlib_compress_bound(compressor, filtered.size()));
     const size_t packedSize = libdeflate_zlib_compress(compressor, filtered.data(), filtered.size(),
                                                        packed.data(), packed.size());
     libdeflate_free_compressor(compressor);
-    if (packedSize == 0) return false;
+    if (packedSize == 0) return {};
 #else
     uLongf packedSize = compressBound(static_cast<uLong>(filtered.size()));
     std::vector<uint8_t> packed(packedSize);
     if (compress2(packed.data(), &packedSize, filtered.data(), static_cast<uLong>(filtered.size()),
                   kScreenshotLevel) != Z_OK) {
-        return false;
+        return {};
     }
 #endif
 
@@ -270,7 +270,12 @@ bool writePng(const std::string& path, int width, int height, const uint8_t* rgb
     putChunk(file, "IHDR", header.data(), header.size());
     putChunk(file, "IDAT", packed.data(), packedSize);
     putChunk(file, "IEND", nullptr, 0);
+    return file;
+}
 
+bool writePng(const std::string& path, int width, int height, const uint8_t* rgba) {
+    const std::vector<uint8_t> file = encodePng(width, height, rgba);
+    if (file.empty()) return false;
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (!out) return false;
     const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();

@@ -93,6 +93,8 @@ bool readImageSize(const std::string& path, int& width, int& height);
 // beyond kLargestImageSide, which are refused before the decoder sees them.
 bool decodeImage(const std::string& bytes, int& width, int& height, std::vector<uint8_t>& rgba,
                  std::string& why);
+// RGBA pixels as the bytes of a PNG file; empty on failure.
+std::vector<uint8_t> encodePng(int width, int height, const uint8_t* rgba);
 // Writes RGBA pixels as a PNG. False on failure.
 bool writePng(const std::string& path, int width, int height, const uint8_t* rgba);
 

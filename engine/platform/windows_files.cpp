@@ -23,6 +23,9 @@ int errnoFor(DWORD error) {
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:
             return EACCES;
+        case ERROR_ALREADY_EXISTS:
+        case ERROR_FILE_EXISTS:
+            return EEXIST;
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
             return ENOSPC;
@@ -110,7 +113,7 @@ std::string utf8Path(const std::wstring& wide) {
     return utf8;
 }
 
-bool replaceFileDurably(const std::string& temp, const std::string& target) {
+bool moveFileDurably(const std::string& temp, const std::string& target, bool replaceExisting) {
     const std::wstring from = widePath(temp);
     const HANDLE file = CreateFileW(from.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -122,8 +125,8 @@ bool replaceFileDurably(const std::string& temp, const std::string& target) {
         SetLastError(flushError);
         return fail();
     }
-    if (!MoveFileExW(from.c_str(), widePath(target).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const DWORD flags = MOVEFILE_WRITE_THROUGH | (replaceExisting ? MOVEFILE_REPLACE_EXISTING : 0);
+    if (!MoveFileExW(from.c_str(), widePath(target).c_str(), flags)) {
         return fail();
     }
     return true;

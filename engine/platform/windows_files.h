@@ -27,9 +27,11 @@ namespace engine::platform {
 
 // Puts the finished file `temp` in place of `target` so that a crash leaves either the old
 // file or the new one: its bytes flushed to the disk, then moved over the target with the
-// move itself written through. Windows' rename() refuses an existing target, which would let a
-// file be written only once. False, with errno set, when it could not.
-bool replaceFileDurably(const std::string& temp, const std::string& target);
+// move itself written through (which also stands for the folder sync POSIX needs). Windows'
+// rename() refuses an existing target, which would let a file be written only once. With
+// `replaceExisting` false an existing target stays and the move fails with EEXIST. False, with
+// errno set, when it could not.
+bool moveFileDurably(const std::string& temp, const std::string& target, bool replaceExisting);
 
 // The path as Windows' wide characters (the game's paths are UTF-8), and back.
 std::wstring widePath(const std::string& utf8);

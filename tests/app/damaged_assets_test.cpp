@@ -1,6 +1,8 @@
 // One asset at a time deleted, cut in half, garbled or zeroed in a copy of the pack, then every
 // screen built and played briefly by the monkey, its last frame drawn: the game goes on, and
-// the file is named in the log wherever the intact pack's short run reads it.
+// the file is named in the log wherever the intact pack's short run reads it. Pictures,
+// particles, skeletons, their atlases and the fonts are covered, and the run says how many of
+// each it damaged.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -204,6 +206,10 @@ std::string describe(const Target& t) {
     return t.entry.file + " " + kDamageNames[static_cast<int>(t.how)];
 }
 
+bool isReadWhole(const std::string& kind) {
+    return kind == "atlas" || kind == "font";
+}
+
 bool cleanExit(int status) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -253,14 +259,19 @@ TEST_F(DamagedAssets, EachOneAloneIsLoggedByNameAndTheGameGoesOn) {
     const std::vector<int> damagedStatus = runAll(damaged, deleted.size());
 
     int named = 0, harmless = 0;
+    std::map<std::string, std::pair<int, int>> byKind;  // damaged runs, named runs
     for (size_t i = 0; i < damaged.size(); ++i) {
         const Target& t = damaged[i];
         EXPECT_TRUE(cleanExit(damagedStatus[i])) << describe(t) << ": the run failed";
         const ScreenLog log = readLog(logOf(deleted.size() + i));
         const bool isNamed = !screensNaming(log, t.entry.file).empty();
         named += isNamed;
-        // A zeroed file has lost even its header: whoever reads it must say so.
-        if (t.how == Damage::Zero) {
+        byKind[t.entry.kind].first += 1;
+        byKind[t.entry.kind].second += isNamed;
+        // A zeroed file has lost even its header: whoever reads it must say so. An atlas or a
+        // font is read whole where it is loaded, so whatever its damage, it is said there
+        // (a cut atlas keeps its region names; a garbled font still opens).
+        if (t.how == Damage::Zero || isReadWhole(t.entry.kind)) {
             EXPECT_TRUE(isNamed) << describe(t) << ": nothing says so";
         }
         // Whatever the damage changes in the game's log, a line names the file. (A picture
@@ -278,7 +289,16 @@ TEST_F(DamagedAssets, EachOneAloneIsLoggedByNameAndTheGameGoesOn) {
               << " not read in the short runs), then " << damaged.size()
               << " damaged runs: " << named << " named the file, " << harmless
               << " changed nothing in the log\n";
+    for (const auto& [kind, counts] : byKind) {
+        std::cout << "  " << kind << ": " << counts.first << " damaged runs, " << counts.second
+                  << " named the file\n";
+    }
     EXPECT_GT(damaged.size(), 0u);
+    if (!only) {
+        for (const char* kind : {"atlas", "font", "skeleton", "particle", "image"}) {
+            EXPECT_GT(byKind[kind].first, 0) << "no " << kind << " was damaged";
+        }
+    }
 }
 
 // The headless runs above play no sound files, so the sounds get their own run through the

@@ -226,5 +226,26 @@ TEST(MonkeyMode, PrintsOneSummaryLineAndExitsCleanly) {
     EXPECT_GE(summary["minutes"].get<double>(), 0.75);
 }
 
+// --draw: each frame goes through the software renderer at the size asked, and says so.
+TEST(MonkeyMode, WithDrawEveryFrameIsDrawn) {
+    for (const bool draw : {false, true}) {
+        SCOPED_TRACE(draw ? "--draw" : "without --draw");
+        const std::string command = std::string(TOVANI_EXE) +
+                                    " --headless --monkey 2 --minutes 0.1 --size 320x180" +
+                                    " --screen BabyPlayRoom" + (draw ? " --draw" : "");
+        FILE* out = ::popen(command.c_str(), "r");
+        ASSERT_NE(out, nullptr);
+        std::string text;
+        char buffer[4096];
+        while (size_t n = std::fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
+        const int status = ::pclose(out);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+        const Json summary = Json::parse(text);
+        EXPECT_GE(summary["frames"].get<int>(), 360);
+        EXPECT_EQ(summary["drawn"], draw ? summary["frames"] : Json(0));
+        EXPECT_EQ(summary["drawFailures"], 0);
+    }
+}
+
 }  // namespace
 }  // namespace app

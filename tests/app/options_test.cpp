@@ -154,6 +154,9 @@ TEST(Options, ABadCommandLineSaysWhy) {
         {{"--headless", "--monkey", "1", "--minutes", "nan"},
          "--minutes wants simulated minutes above 0, not \"nan\""},
         {{"--headless", "--demo", "--minutes", "2"}, "--minutes needs --monkey SEED"},
+        {{"--headless", "--demo", "--draw"}, "--draw needs --monkey SEED"},
+        {{"--draw", "--monkey", "1"}, "--draw needs --headless"},
+        {{"--headless", "--monkey", "1", "--draw=yes"}, "--draw takes no value"},
         {{"--headless", "--demo", "--check-assets"},
          "--check-assets and --headless cannot be combined"},
         {{"--level", "one"}, "--level wants a level number, not \"one\""},
@@ -213,6 +216,7 @@ TEST(Options, TheHelpDocumentsEveryFlagAndScriptCommand) {
                              "--record FILE"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
     }
+    EXPECT_NE(help.find("--draw"), std::string::npos);
 }
 
 // The manual page is made from the help by help2man: it takes the synopsis from "Usage:" and

@@ -176,7 +176,7 @@ TEST_F(TempPack, ReportsEveryMissingAndUnreadableFile) {
          "unreadable skeleton still.json: no animations"},
         {"skeleton", "junk.json", "", "{bones:", "\t", "unreadable skeleton junk.json: not JSON"},
         {"atlas", "flat.atlas", "", "page.png\nformat: RGBA8888\n", "\t",
-         "unreadable atlas flat.atlas: no size: line"},
+         "unreadable atlas flat.atlas: no regions"},
         {"font", "fake.ttf", "", "not a font at all", "\t", "unreadable font fake.ttf: FreeType"},
         {"sound", "noise.mp3", "", "RIFF....WAVE", "\t", "unreadable sound noise.mp3: neither"},
         {"music", "empty.mp3", "", "", "\t", "unreadable music empty.mp3: empty file"},
@@ -210,8 +210,9 @@ TEST_F(TempPack, ReportsEveryMissingAndUnreadableFile) {
     EXPECT_NE(text.find("2 missing, 11 unreadable"), std::string::npos) << text;
 }
 
-// Damage that leaves a good header behind: only walking (or decoding) the whole file finds it.
-TEST_F(TempPack, CutAndDamagedSoundsAndPicturesAreFlagged) {
+// Damage that leaves a good header behind: only walking, decoding or loading the whole file
+// finds it.
+TEST_F(TempPack, CutAndDamagedSoundsPicturesAtlasesAndFontsAreFlagged) {
     const auto packBytes = [](const std::string& rel) {
         std::ifstream in(fs::path(kPack) / rel, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -219,6 +220,15 @@ TEST_F(TempPack, CutAndDamagedSoundsAndPicturesAreFlagged) {
     const std::string song = packBytes("sounds/BabyBG.mp3");
     const std::string click = packBytes("sounds/Bip1.mp3");
     const std::string picture = packBytes("images/CloseNormal.png");
+    const std::string atlas = packBytes("skeletons/Baby.atlas");
+    std::string garbledFont = packBytes("fonts/ARLRDBD.TTF");
+    uint32_t x = 2463534242u;
+    for (size_t i = garbledFont.size() / 3; i < garbledFont.size() * 2 / 3; ++i) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        garbledFont[i] = static_cast<char>(x);
+    }
     std::string holed = song;
     std::fill(holed.begin() + static_cast<long>(holed.size() / 3),
               holed.begin() + static_cast<long>(holed.size() / 3 + 1000), '\0');
@@ -233,6 +243,14 @@ TEST_F(TempPack, CutAndDamagedSoundsAndPicturesAreFlagged) {
         {"sound", "tagcut.mp3", std::string("ID3\3\0\0\0\1\0\0", 10) + click, "\t", "ID3 tag"},
         {"image", "halfpic.png", picture.substr(0, picture.size() / 2), "64\t64",
          "cannot decode the picture"},
+        // The region's name survives, its size line does not.
+        {"atlas", "halfbaby.atlas", atlas.substr(0, atlas.size() / 2), "\t",
+         "region \"baby\" has no size"},
+        {"atlas", "nameonly.atlas", atlas.substr(0, atlas.find("  rotate")), "\t",
+         "region \"baby\" has no size"},
+        {"atlas", "badnumber.atlas", atlas.substr(0, atlas.find("xy: 2") + 5), "\t",
+         "line 9: \"xy\" needs 2 numbers"},
+        {"font", "garbled.ttf", garbledFont, "\t", "glyphs do not load"},
     };
     std::string manifest = "file\tkind\twidth\theight\tnotes\n";
     for (const auto& c : cases) {

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,6 +193,32 @@ TEST_F(LabelTest, AMissingFontFallsBackWithOneLogLineAndStillHasLetters) {
         EXPECT_NE(first->getLetter(i)->getTexture(), nullptr) << "index " << i;
     }
     EXPECT_FLOAT_EQ(first->getContentSize().height, lineHeight(25));
+}
+
+// A font whose middle is garbled still opens, but its glyphs no longer load: the text would
+// go short in silence. The file is named once, however many labels use it.
+TEST_F(LabelTest, AGarbledFontIsNamedOnceInTheLog) {
+    const std::string garbled = "Garbled_" + fs::path(dir_).filename().string() + ".ttf";
+    std::string bytes;
+    ASSERT_TRUE(FileUtils::readFile(dir_ + "/fonts/" + kFont, bytes));
+    uint32_t x = 2463534242u;
+    for (size_t i = bytes.size() / 3; i < bytes.size() * 2 / 3; ++i) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        bytes[i] = static_cast<char>(x);
+    }
+    std::ofstream(dir_ + "/fonts/" + garbled, std::ios::binary) << bytes;
+    ASSERT_NE(Font::load(dir_ + "/fonts/" + garbled, 30), nullptr) << "the face still opens";
+
+    scene_->addChild(Label::createWithTTF("Seven 0123456789", garbled, 30));
+    scene_->addChild(Label::createWithTTF("Two 0123456789", garbled, 40));
+    EXPECT_EQ(loggedContaining(garbled), 1);
+    EXPECT_EQ(loggedContaining("does not load"), 1);
+
+    harness_.clearLog();
+    make("Seven 0123456789");
+    EXPECT_EQ(loggedContaining(kFont), 0) << "a whole font is not named";
 }
 
 TEST_F(LabelTest, TheDefaultFallbackIsTheSystemRoundedFont) {

@@ -85,7 +85,10 @@ TEST_F(RenderTextureTest, SaveWritesAPngOfTheTargetSizeReplacingAnOlderOne) {
     ASSERT_TRUE(readImageSize(saved("Image_Save.png"), w, h));
     EXPECT_EQ(w, 20);
     EXPECT_EQ(h, 10);
-    EXPECT_FALSE(fs::exists(saved("Image_Save.png.tmp"))) << "the temporary file is renamed";
+    for (const auto& e : fs::directory_iterator(harness_.writablePath())) {
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos)
+            << e.path() << ": the temporary file is renamed";
+    }
     const auto pixels = decode(saved("Image_Save.png"), w, h);
     ASSERT_FALSE(pixels.empty());
     EXPECT_EQ(at(pixels, w, 19, 9).a, 0) << "cleared to transparent";
@@ -117,7 +120,7 @@ TEST_F(RenderTextureTest, AFailedSaveReturnsFalseAndIsLogged) {
         EXPECT_TRUE(loggedContaining("render texture: cannot save"));
     }
     fileUtils().setWritablePath(harness_.writablePath());
-    EXPECT_FALSE(fs::exists(regularFile + "/pictures/Image_Save.png.tmp"));
+    EXPECT_FALSE(fs::exists(regularFile + "/pictures"));
 }
 
 TEST_F(RenderTextureTest, CapturedPixelsEndUpInTheSavedPicture) {

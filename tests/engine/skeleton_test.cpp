@@ -370,6 +370,9 @@ TEST_F(SkeletonTest, DamagedAtlasIsLoggedByName) {
         {"cut in its page settings", atlas.substr(0, atlas.find("format")), false},
         {"cut before its second region", atlas.substr(0, atlas.find("hand")), true},
         {"cut inside a number list", atlas.substr(0, atlas.find("xy: 4, 0") + 5), false},
+        // The region names survive, their sizes do not.
+        {"cut inside its first region", atlas.substr(0, atlas.find("  size: 4, 2")), false},
+        {"cut inside its second region", atlas.substr(0, atlas.find("  size: 2, 2")), true},
         {"zeroed", std::string(atlas.size(), '\0'), false},
         {"page image missing", "\nnone.png\nbody\n  xy: 0, 0\n  size: 4, 2\n", false},
     };

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "tests/support/file_call_recorder.h"
 
 namespace {
 
@@ -309,7 +310,9 @@ TEST(SettingsStore, KeysThatCannotBeWrittenBackAreRefused) {
     EXPECT_EQ(restarted.values(), store.values());
 }
 
-TEST(SettingsStore, UnreadablePathIsLeftInPlace) {
+// A folder where the file belongs is said once; the game keeps its settings for the run and
+// tries no write that could only fail.
+TEST(SettingsStore, AFolderInTheFilesPlaceIsSaidOnceAndNeverWritten) {
     TempDir dir;
     const std::string path = dir.file("settings.txt");
     fs::create_directory(path);
@@ -317,9 +320,37 @@ TEST(SettingsStore, UnreadablePathIsLeftInPlace) {
     engine::SettingsStore store(path);
     EXPECT_TRUE(store.values().empty());
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_NE(log.lines()[0].find("cannot read"), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find(path + ": it is a folder"), std::string::npos) << log.lines()[0];
+    testing_support::FileCallRecorder calls;
+    for (int i = 0; i < 3; ++i) {
+        store.setInt("Music", i);
+        EXPECT_FALSE(store.flush());
+    }
+    EXPECT_TRUE(calls.calls.empty()) << "no write is tried";
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(store.getInt("Music"), 2) << "the settings live on in memory";
     EXPECT_TRUE(fs::is_directory(path));
     EXPECT_FALSE(fs::exists(path + ".corrupt"));
+}
+
+// A link to a file that is gone reads as a first run, with one line; the first write puts a
+// file of its own in the link's place and creates nothing where the link pointed.
+TEST(SettingsStore, ADanglingLinkIsSaidOnceAndTheFirstWriteReplacesIt) {
+    TempDir dir;
+    const std::string path = dir.file("settings.txt");
+    fs::create_symlink(dir.file("gone/settings.txt"), path);
+    LogCapture log;
+    engine::SettingsStore store(path);
+    EXPECT_TRUE(store.values().empty());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find(path + " is a link"), std::string::npos) << log.lines()[0];
+    store.setInt("Music", 1);
+    EXPECT_TRUE(store.flush());
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_FALSE(fs::is_symlink(path));
+    EXPECT_FALSE(fs::exists(dir.file("gone")));
+    EXPECT_EQ(engine::SettingsStore(path).getInt("Music"), 1);
 }
 
 // A second damaged file is kept beside the first one, never over it.

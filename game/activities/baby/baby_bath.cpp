@@ -300,6 +300,7 @@ void BabyBathView::endShampoo() {
     setAll(headFoam, kOpacityDue);
     shampooInUse->setVisible(false);
     shampooThumb->setVisible(true);
+    pulseShampooThumb();
     trayOut();
     face->setTexture(kFaceCalm);
     stepSparkle(this, kHeadBurstAt, kBurstZ);
@@ -435,6 +436,7 @@ void BabyBathView::releaseTool() {
             shampooInUse->setPosition(kInUseRest);
             shampooInUse->setVisible(false);
             shampooThumb->setVisible(true);
+            pulseShampooThumb();
             break;
         case Tool::Shower:
             stopShowerSound();
@@ -480,6 +482,12 @@ void BabyBathView::burst(engine::Vec2 at) {
 // The shower's own pulse starts at once, without the first wait of the tray's icons.
 void BabyBathView::pulseShower() {
     startPulse(shower, 0);
+}
+
+// The shampoo pulses on the tray from the start; picking it up stops the pulse, and it comes
+// back whenever the bottle returns to the tray.
+void BabyBathView::pulseShampooThumb() {
+    shampooThumb->runAction(pulseNow());
 }
 
 void BabyBathView::parkShower() {

@@ -243,6 +243,7 @@ class BabyBathView : public Activity {
     void showGlide(const bath::Glide& glide);
     void burst(engine::Vec2 at);
     void pulseShower();
+    void pulseShampooThumb();
     void parkShower();
     void startShowerSound();
     void stopShowerSound();

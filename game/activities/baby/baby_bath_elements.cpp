@@ -154,6 +154,7 @@ void BabyBathView::buildElements() {
     showerParticles->setVisible(false);
     shower->addChild(showerParticles);
     for (engine::Sprite* drop : drops) drop->setAnchorPoint({0.5f, 1.0f});
+    pulseShampooThumb();
     startBlinking();
     startDropCycles();
     bringInFirstToy();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -95,6 +96,16 @@ class BathTest : public ActivityTest {
         harness_.touchUp(kAway);
     }
     bool isDue(const engine::Node* n) const { return n->getOpacity() == kOpacityDue; }
+    // Whether `node` swings between the pulse's two scales within one period.
+    bool pulses(const engine::Node* node) {
+        float low = node->getScale(), high = low;
+        for (int frame = 0; frame < 40; ++frame) {
+            harness_.advance(kFrame);
+            low = std::min(low, node->getScale());
+            high = std::max(high, node->getScale());
+        }
+        return low < kPulseLowScale + 0.01f && high > 0.99f;
+    }
     int bursts() const {
         int n = 0;
         for (engine::Node* child : view_->getChildren()) n += child->getName() == "stepBurst";
@@ -156,6 +167,27 @@ TEST_F(BathTest, ASideThumbnailReactsOnce) {
     EXPECT_FALSE(view_->soapThumb->isVisible());
     harness_.advance(1.4 + kFrame);
     EXPECT_EQ(view_->tray->getPosition(), kTrayIn);
+}
+
+// The shampoo on the tray pulses until it is picked, and again whenever it comes back: let go
+// half-way, or once its step is done.
+TEST_F(BathTest, TheShampooThumbnailPulsesWheneverItIsOnTheTray) {
+    placeToys();
+    tapThumb(0);
+    EXPECT_TRUE(pulses(view_->shampooThumb));
+    harness_.touchDown(at("shampooThumb"));
+    ASSERT_EQ(view_->draggedTool, static_cast<int>(Tool::Shampoo));
+    EXPECT_EQ(view_->shampooThumb->getNumberOfRunningActions(), 0);
+    harness_.touchMove(kHeadFoamPositions[0] - kShampooHitOffset);
+    harness_.touchUp(kAway);
+    EXPECT_TRUE(view_->shampooThumb->isVisible());
+    EXPECT_TRUE(pulses(view_->shampooThumb)) << "let go, the shampoo pulses again";
+    harness_.touchDown(at("shampooThumb"));
+    workUntil([this] { return view_->headFoamCount >= kHeadFoamNeeded; },
+              fingers(kHeadFoamPositions, kShampooHitOffset), 40);
+    ASSERT_TRUE(isDue(view_->shower));
+    EXPECT_EQ(view_->shampooThumb->getNumberOfRunningActions(), 1) << "its step's end, once";
+    EXPECT_TRUE(pulses(view_->shampooThumb)) << "its step done, it pulses on the tray";
 }
 
 TEST_F(BathTest, TheShampooSoundIsPacedAndTheShowerStaysAboveTheHead) {

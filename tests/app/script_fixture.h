@@ -50,6 +50,8 @@ class ScriptTest : public ::testing::Test {
         shotsDir_ = keep ? fs::path(keep) : dir_;
         settings.shotsDir = shotsDir_.string();
         settings.dataDir = (dir_ / "data").string();
+        settings.width = width_;
+        settings.height = height_;
         int code = -1;
         {
             HeadlessDriver driver(settings, stream_);
@@ -119,6 +121,8 @@ class ScriptTest : public ::testing::Test {
         return text.str();
     }
 
+    int width_ = 1136;  // the window the script is played in, in pixels
+    int height_ = 640;
     fs::path dir_;
     fs::path shotsDir_;
     std::ostringstream stream_;

@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "game/core/effects.h"
 #include "game/core/feedback.h"
+#include "game/core/fit.h"
 #include "game/core/hand_indication.h"
 #include "game/core/looping_sound.h"
 #include "game/core/progress.h"
@@ -464,7 +465,12 @@ void BabyBathView::releaseTool() {
 
 void BabyBathView::trayOut() {
     tray->runAction(
-        engine::seq(engine::delay(kTrayOutWait), engine::moveTo(kTraySlideSeconds, kTrayOut)));
+        engine::seq(engine::delay(kTrayOutWait), engine::moveTo(kTraySlideSeconds, trayOutAt())));
+}
+
+// The tray waits beyond the right edge, out of sight however wide the window.
+engine::Vec2 BabyBathView::trayOutAt() const {
+    return outOfSightRight(tray, kTrayOut);
 }
 
 void BabyBathView::trayIn(double wait) {

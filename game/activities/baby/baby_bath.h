@@ -239,6 +239,7 @@ class BabyBathView : public Activity {
 
     // Helpers.
     void trayOut();
+    engine::Vec2 trayOutAt() const;
     void trayIn(double wait);
     void showGlide(const bath::Glide& glide);
     void burst(engine::Vec2 at);

@@ -144,6 +144,7 @@ void BabyBathView::buildElements() {
     game::buildElements(*this, kBathElements);
     buildSidePanel();
     game::buildElements(*this, kBathTools);
+    tray->setPosition(trayOutAt());
     shower->setAnchorPoint(kShowerAnchor);
     const engine::Size showerSize = shower->getContentSize();
     showerParticles = engine::ParticleSystem::create("Shaowerplist.plist");

@@ -11,6 +11,7 @@
 #include "engine/random.h"
 #include "game/core/effects.h"
 #include "game/core/feedback.h"
+#include "game/core/fit.h"
 #include "game/core/globals.h"
 #include "game/core/progress.h"
 #include "game/core/shared.h"
@@ -302,7 +303,7 @@ void BabyCheckupView::feverDown() {
     feverTool->setTag(baby_checkup::kUsedTag);
     feverMarks->setOpacity(0);
     toolHitBox->setPosition(baby_checkup::kHitBoxAfterFeverAt);
-    feverTool->setPosition(baby_checkup::kFeverToolAwayAt);
+    feverTool->setPosition(outOfSightRight(feverTool, baby_checkup::kFeverToolAwayAt));
     nextToolAfter(baby_checkup::kQuickNextToolSeconds);
     stepSparkle(this, baby_checkup::kFeverBurstAt, baby_checkup::kBurstZ);
     draggedTool = 0;
@@ -311,7 +312,7 @@ void BabyCheckupView::feverDown() {
 void BabyCheckupView::sweatWiped() {
     secondTowel->setTag(baby_checkup::kUsedTag);
     toolHitBox->setPosition(baby_checkup::kHitBoxAfterFeverAt);
-    secondTowel->setPosition(baby_checkup::kFeverToolAwayAt);
+    secondTowel->setPosition(outOfSightRight(secondTowel, baby_checkup::kFeverToolAwayAt));
     stepSparkle(this, baby_checkup::kSweatBurstAt, baby_checkup::kBurstZ);
     nextToolAfter(baby_checkup::kQuickNextToolSeconds);
     draggedTool = 0;

@@ -10,6 +10,7 @@
 #include "game/activities/mommy/mommy_checkup.h"
 #include "game/core/effects.h"
 #include "game/core/feedback.h"
+#include "game/core/fit.h"
 #include "game/core/globals.h"
 #include "game/core/hand_indication.h"
 #include "game/core/progress.h"
@@ -253,7 +254,7 @@ void MommyCheckup::endFever() {
     feverTool->setTag(kDoneTag);
     fever->setOpacity(0);
     parkProbe();
-    feverTool->setPosition(kHandToolGone);
+    feverTool->setPosition(outOfSightRight(feverTool, kHandToolGone));
     scheduleEndPartical(kFeverSparkleAfter);
     scheduleNextTool(kFeverNextAfter);
     dragKind = 0;
@@ -263,7 +264,7 @@ void MommyCheckup::endTissue() {
     EndPartical();
     tissue->setTag(kDoneTag);
     parkProbe();
-    tissue->setPosition(kHandToolGone);
+    tissue->setPosition(outOfSightRight(tissue, kHandToolGone));
     scheduleNextTool(kTissueNextAfter);
     scrollListTo(kScrollAfterTissue);
     dragKind = 0;

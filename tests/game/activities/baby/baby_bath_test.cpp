@@ -37,8 +37,10 @@ class BathTest : public ActivityTest {
     }
 
     Vec2 at(const std::string& name) { return harness_.centreOf(name); }
+    // The window's point for a point of the screen's layer, which a wide window scales.
+    Vec2 world(Vec2 p) const { return view_->convertToWorldSpace(p); }
     void placeToy(int k) {
-        drag(at("toyThumbs[" + std::to_string(k) + "]"), kToyRingPositions[k - 1]);
+        drag(at("toyThumbs[" + std::to_string(k) + "]"), world(kToyRingPositions[k - 1]));
     }
     void placeToys() {
         placeToy(1);
@@ -51,7 +53,7 @@ class BathTest : public ActivityTest {
                    int rounds) {
         for (int r = 0; r < rounds && !done(); ++r) {
             for (Vec2 f : fingers) {
-                harness_.touchMove(f + Vec2{0, (r % 2) ? 1.0f : 0.0f});
+                harness_.touchMove(world(f + Vec2{0, (r % 2) ? 1.0f : 0.0f}));
                 if (done()) return;
             }
         }
@@ -189,6 +191,43 @@ TEST_F(BathTest, TheShampooThumbnailPulsesWheneverItIsOnTheTray) {
     EXPECT_EQ(view_->shampooThumb->getNumberOfRunningActions(), 1) << "its step's end, once";
     EXPECT_TRUE(pulses(view_->shampooThumb)) << "its step done, it pulses on the tray";
 }
+
+// However wide the window, the tray slides out of sight and out of reach, with the finished
+// shampoo on it; where the window does not reach the design's spot (2340x1080) it goes there.
+class BathWideWindowTest : public BathTest, public ::testing::WithParamInterface<engine::Size> {
+  protected:
+    void SetUp() override {
+        fitWindow(GetParam());
+        BathTest::SetUp();
+    }
+};
+
+TEST_P(BathWideWindowTest, TheTrayWaitsOutOfSightWithTheFinishedShampooOutOfReach) {
+    placeToys();
+    EXPECT_FALSE(showsInWindow(view_->tray));
+    if (GetParam().width == 2340) {
+        EXPECT_EQ(view_->tray->getPosition(), kTrayOut);
+    }
+    shampoo();
+    ASSERT_TRUE(isDue(view_->shower)) << "the shampoo step ended";
+    ASSERT_TRUE(view_->shampooThumb->isVisible());
+    EXPECT_FALSE(showsInWindow(view_->tray));
+    // Where the shampoo would show on a tray parked at the design's spot.
+    const engine::Rect box = view_->shampooThumb->getWorldBoundingBox();
+    const Vec2 spot = view_->convertToNodeSpace(
+                          {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2}) +
+                      (kTrayOut - view_->tray->getPosition());
+    if (windowShows(view_, spot)) {
+        harness_.audio().clear();
+        harness_.touchDown(world(spot));
+        EXPECT_EQ(view_->draggedTool, static_cast<int>(Tool::None));
+        EXPECT_EQ(effects(kClickSound), 0);
+        harness_.touchUp(world(spot));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, BathWideWindowTest, ::testing::ValuesIn(kWideWindows),
+                         windowName);
 
 TEST_F(BathTest, TheShampooSoundIsPacedAndTheShowerStaysAboveTheHead) {
     placeToys();

@@ -107,7 +107,9 @@ class BabyDressupTest : public ActivityTest {
         reveal(button);
         harness_.tap(harness_.centreOf(name));
     }
-    void tapPicture(int number) { harness_.tap(category(number).pictureAt); }
+    // The window's point for a point of the screen's layer, which a wide window scales.
+    Vec2 world(Vec2 p) const { return dressup_->convertToWorldSpace(p); }
+    void tapPicture(int number) { harness_.tap(world(category(number).pictureAt)); }
     void dress(int tag) {
         if (dressup_->currentCategory != tag / 100) {
             tapPicture(tag / 100);
@@ -150,6 +152,65 @@ TEST_F(BabyDressupTest, StartsWithTheCapListInViewAndNoSunglasses) {
     ASSERT_NE(harness_.find("itemButtons[101]"), nullptr);
     EXPECT_NE(harness_.find("itemButtons[101]")->getChildByName("separator"), nullptr);
 }
+
+// However wide the window, the lists not in use wait out of sight and out of reach (the parked
+// ones from the start, the one put away at a change); where the window does not reach the
+// design's spots (2340x1080) they wait there.
+class BabyDressupWideWindowTest : public BabyDressupTest,
+                                  public ::testing::WithParamInterface<engine::Size> {
+  protected:
+    void SetUp() override {
+        fitWindow(GetParam());
+        BabyDressupTest::SetUp();
+        // The panel's buttons follow the right edge and may lie over the design's spots.
+        Dressup_setting->setVisible(false);
+    }
+    // Taps each item where it would show on `list` waiting at the design's `spot`: nothing is
+    // worn, nothing heard.
+    void expectDeadWhereTheDesignParks(engine::ScrollView* list, Vec2 spot) {
+        EXPECT_FALSE(showsInWindow(list)) << list->getName();
+        const std::string worn[] = {wornFile(Cap), wornFile(Sunglasses), wornFile(Clothes)};
+        const Vec2 shift = spot - list->getPosition();
+        for (engine::Node* button : list->getInnerContainer()->getChildren()) {
+            const engine::Rect box = button->getWorldBoundingBox();
+            const Vec2 at = dressup_->convertToNodeSpace({box.origin.x + box.size.width / 2,
+                                                          box.origin.y + box.size.height / 2}) +
+                            shift;
+            if (!windowShows(dressup_, at)) continue;
+            SCOPED_TRACE(button->getName());
+            harness_.audio().clear();
+            harness_.tap(world(at));
+            harness_.advance(0.6);
+            for (const engine::AudioCall& call : harness_.audio().calls()) {
+                EXPECT_NE(call.op, "playEffect") << call.file;
+            }
+            EXPECT_EQ(wornFile(Cap), worn[0]);
+            EXPECT_FALSE(dressup_->wornSunglasses->isVisible());
+            EXPECT_EQ(wornFile(Clothes), worn[2]);
+        }
+    }
+};
+
+TEST_P(BabyDressupWideWindowTest, ListsNotInUseWaitOutOfSightAndOutOfReach) {
+    if (GetParam().width == 2340) {
+        EXPECT_EQ(dressup_->itemList(Sunglasses)->getPosition(), kListParked);
+        EXPECT_EQ(dressup_->itemList(Clothes)->getPosition(), kListParked);
+    }
+    expectDeadWhereTheDesignParks(dressup_->itemList(Sunglasses), kListParked);
+    expectDeadWhereTheDesignParks(dressup_->itemList(Clothes), kListParked);
+    tapPicture(Clothes);
+    harness_.advance(1.5);
+    ASSERT_EQ(dressup_->currentCategory, Clothes);
+    EXPECT_TRUE(showsInWindow(dressup_->itemList(Clothes)));
+    if (GetParam().width == 2340) {
+        EXPECT_EQ(dressup_->itemList(Cap)->getPosition(), kListsAway);
+    }
+    expectDeadWhereTheDesignParks(dressup_->itemList(Cap), kListsAway);
+    expectDeadWhereTheDesignParks(dressup_->itemList(Sunglasses), kListsAway);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, BabyDressupWideWindowTest, ::testing::ValuesIn(kWideWindows),
+                         windowName);
 
 TEST_F(BabyDressupTest, APictureOpensItsListTheCurrentOneAndAPressedOneDoNothing) {
     tapPicture(Sunglasses);

@@ -61,14 +61,18 @@ class CheckupTest : public ActivityTest {
         tapButton(number - 1);
         harness_.advance(0.5);
     }
+    // The window's point for a point of the screen's layer (the same at the design's shape).
+    Vec2 world(Vec2 p) const { return checkup_->convertToWorldSpace(p); }
     void moves(Vec2 p, int times) {
-        for (int i = 0; i < times; ++i) harness_.touchMove(p + Vec2{0, (i % 2) ? 0.5f : 0.0f});
+        for (int i = 0; i < times; ++i) {
+            harness_.touchMove(world(p + Vec2{0, (i % 2) ? 0.5f : 0.0f}));
+        }
     }
     // Picks up what lies at `from`, works `times` moves at `at`, lets go away from everything.
     void work(Vec2 from, Vec2 at, int times) {
-        harness_.touchDown(from);
+        harness_.touchDown(world(from));
         moves(at, times);
-        harness_.touchUp(at);
+        harness_.touchUp(world(at));
     }
     Vec2 at(const engine::Node* node) const { return node->getPosition(); }
 
@@ -130,6 +134,55 @@ class CheckupTest : public ActivityTest {
 
     MommyCheckup* checkup_ = nullptr;
 };
+
+// However wide the window, the thermometer, the fever pad and the tissue wait out of sight and
+// out of reach until their turn, and the used pad and tissue are put away out of sight; where
+// the window does not reach the design's spots (2340x1080) they wait there.
+class CheckupWideWindowTest : public CheckupTest,
+                              public ::testing::WithParamInterface<engine::Size> {
+  protected:
+    void SetUp() override {
+        fitWindow(GetParam());
+        CheckupTest::SetUp();
+    }
+    // A touch where the design parks the hand tools picks nothing up.
+    void expectParkedSpotsDead() {
+        for (Vec2 spot : {Vec2{1483, 111}, Vec2{1483, 211}}) {
+            if (!windowShows(checkup_, spot)) continue;
+            SCOPED_TRACE(spot.y);
+            const int clicks = effects(kClickSound);
+            harness_.touchDown(world(spot));
+            EXPECT_EQ(checkup_->dragKind, 0);
+            EXPECT_EQ(effects(kClickSound), clicks);
+            harness_.touchUp(world(spot));
+        }
+    }
+};
+
+TEST_P(CheckupWideWindowTest, HandToolsWaitAndArePutAwayOutOfSight) {
+    MommyCheckup& c = *checkup_;
+    if (GetParam().width == 2340) {
+        EXPECT_EQ(c.thermometer->getPosition(), (Vec2{1483, 111}));
+        EXPECT_EQ(c.feverTool->getPosition(), (Vec2{1483, 211}));
+        EXPECT_EQ(c.tissue->getPosition(), (Vec2{1483, 211}));
+    }
+    for (engine::Node* tool : {c.thermometer, c.feverTool, c.tissue}) {
+        EXPECT_FALSE(showsInWindow(tool)) << tool->getName();
+    }
+    expectParkedSpotsDead();
+    play(1);
+    expectParkedSpotsDead();
+    play(2);
+    EXPECT_EQ(c.feverTool->getTag(), checkup::kDoneTag) << "the fever step ended";
+    EXPECT_FALSE(showsInWindow(c.feverTool)) << "the used pad is put away";
+    expectParkedSpotsDead();
+    play(3);
+    EXPECT_EQ(c.tissue->getTag(), checkup::kDoneTag) << "the tissue step ended";
+    EXPECT_FALSE(showsInWindow(c.tissue)) << "the used tissue is put away";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CheckupWideWindowTest, ::testing::ValuesIn(kWideWindows),
+                         windowName);
 
 using CheckupStoryTest = ActivityTest;
 

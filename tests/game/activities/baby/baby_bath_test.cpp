@@ -17,6 +17,7 @@
 #include "game/core/shared.h"
 #include "game/overlay/setting_panel.h"
 #include "tests/game/activity_fixture.h"
+#include "tests/game/overlay_fixture.h"
 
 namespace game::testing {
 namespace {
@@ -343,6 +344,52 @@ TEST_P(BodyRinseOrderTest, EndsOnBothConditionsInEitherOrderAndOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bath, BodyRinseOrderTest, ::testing::Bool());
+
+// The shower's loop ends with each rinse, though the finger still holds the shower, and no
+// loop plays through the soap step between them.
+TEST_F(BathTest, TheShowerLoopStopsWithEachRinseWhileTheShowerIsStillHeld) {
+    placeToys();
+    shampoo();
+    harness_.touchDown(at("shower"));
+    ASSERT_EQ(harness_.audio().activeLoops().size(), 1u);
+    workUntil([this] { return isDue(view_->sideThumbs[1]); },
+              fingers(kHeadFoamPositions, kShowerHitOffset), 40);
+    ASSERT_TRUE(isDue(view_->sideThumbs[1])) << "the head rinse ended";
+    EXPECT_TRUE(harness_.audio().activeLoops().empty()) << "held past the head rinse";
+    harness_.touchUp(world(kAway));
+    tapThumb(1);
+    harness_.touchDown(at("soapThumb"));
+    for (int k = 0; k < 10 && view_->bodyFoamCount < kBodyFoamNeeded; ++k) {
+        workUntil([this] { return view_->bodyFoamCount >= kBodyFoamNeeded; },
+                  fingers(kBodyFoamPositions, {}), 1);
+        EXPECT_TRUE(harness_.audio().activeLoops().empty()) << "during the soap step";
+    }
+    harness_.touchUp(world(kAway));
+    harness_.advance(1.2);
+    harness_.touchDown(at("shower"));
+    ASSERT_EQ(harness_.audio().activeLoops().size(), 1u);
+    std::vector<Vec2> over = fingers(kBodyFoamPositions, kShowerHitOffset);
+    for (Vec2 d : fingers(kDropPositions, kShowerHitOffset)) over.push_back(d);
+    workUntil([this] { return isDue(view_->sideThumbs[2]); }, over, 40);
+    ASSERT_TRUE(isDue(view_->sideThumbs[2])) << "the body rinse ended";
+    EXPECT_TRUE(harness_.audio().activeLoops().empty()) << "held past the body rinse";
+    harness_.touchUp(world(kAway));
+}
+
+// The shower picked up between Yes and the screen's leaving takes no loop to the level screen.
+TEST_F(BathTest, AShowerPickedAsTheScreenLeavesTakesNoLoopAlong) {
+    placeToys();
+    shampoo();
+    harness_.tap(kHomePoint);
+    harness_.advance(0.5);
+    harness_.tap(kYesPoint);
+    harness_.touchDown(at("shower"));
+    ASSERT_EQ(view_->draggedTool, static_cast<int>(Tool::Shower));
+    ASSERT_EQ(harness_.audio().activeLoops().size(), 1u);
+    harness_.advance(0.2 + 0.5 + 0.2);
+    ASSERT_EQ(runningName(), "LevelScreen");
+    EXPECT_TRUE(harness_.audio().activeLoops().empty());
+}
 
 TEST_F(BathTest, TheTowelSoundIsPacedAtEveryZeroPointSixEight) {
     placeToys();

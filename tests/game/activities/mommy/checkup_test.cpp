@@ -288,6 +288,17 @@ TEST_F(CheckupTest, EachSweatDropGoesAfterFiveWipesAndFiveDropsEndTheTissueStep)
     EXPECT_FLOAT_EQ(listY(), kListTopY + 0.36f * 1100);
 }
 
+// Letting the tissue go reopens the wipe sound's gate: picked again at once, it is heard on its
+// first wipe instead of wiping silently for the rest of the 0.68 s.
+TEST_F(CheckupTest, ATissuePickedAgainIsHeardOnItsFirstWipe) {
+    playThrough(2);
+    bringIn(3);
+    work(at(checkup_->tissue), kSweat[0], 1);
+    ASSERT_EQ(effects(checkup::kTowelSound), 1);
+    work(at(checkup_->tissue), kSweat[1], 1);
+    EXPECT_EQ(effects(checkup::kTowelSound), 2);
+}
+
 TEST_F(CheckupTest, LeftOfFiveHundredTheCableStaysAndThePipeKeepsItsXWhileTheirProbesFollow) {
     playThrough(3);
     bringIn(4);

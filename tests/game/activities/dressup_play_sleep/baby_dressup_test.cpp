@@ -233,6 +233,23 @@ TEST_F(BabyDressupTest, APictureOpensItsListTheCurrentOneAndAPressedOneDoNothing
     EXPECT_EQ(dressup_->currentCategory, Sunglasses);
 }
 
+// Tapped again once its press has settled, the open category does not open again: no click,
+// its list stays in view and does not scroll to the top again.
+TEST_F(BabyDressupTest, ASecondTapOnTheOpenCategoryDoesNothing) {
+    tapPicture(Clothes);
+    harness_.advance(2.0);
+    ASSERT_EQ(dressup_->currentCategory, Clothes);
+    ASSERT_EQ(dressup_->categoryPicture(Clothes)->getNumberOfRunningActions(), 0);
+    ASSERT_FALSE(dressup_->itemList(Clothes)->isAutoScrolling());
+    harness_.audio().clear();
+    tapPicture(Clothes);
+    harness_.advance(0.3);
+    EXPECT_EQ(effects(kClickSound), 0);
+    EXPECT_EQ(dressup_->itemList(Clothes)->getPosition(), kListShown);
+    EXPECT_FALSE(dressup_->itemList(Clothes)->isAutoScrolling());
+    EXPECT_EQ(dressup_->categoryPicture(Clothes)->getNumberOfRunningActions(), 0);
+}
+
 TEST_F(BabyDressupTest, CapAndClothesNeverCompleteTheSunglassesCompleteOnce) {
     dress(102);
     dress(304);

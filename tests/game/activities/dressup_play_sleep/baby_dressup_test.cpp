@@ -287,6 +287,23 @@ TEST_F(BabyDressupTest, TheFaceIsDelightedForHalfASecondAfterEachItem) {
     EXPECT_EQ(dressup_->faceExpression->getTextureFile(), kSmilingFace);
 }
 
+// A second item landing during the first one's delight restarts the half second: the face
+// smiles 0.5 s after the last landing, not the first.
+TEST_F(BabyDressupTest, ALaterItemRestartsTheDelight) {
+    chooseItem(102);
+    harness_.advance(0.3);
+    chooseItem(103);
+    harness_.advance(dressup::kTrailFlightSeconds - 0.3 + 0.05);
+    ASSERT_EQ(dressup_->faceExpression->getTextureFile(), kDelightedFace) << "the first landed";
+    harness_.advance(0.3);
+    ASSERT_EQ(dressup_->faceExpression->getTextureFile(), kDelightedFace) << "the second landed";
+    harness_.advance(0.3);
+    // 0.65 s after the first landing, 0.35 s after the second.
+    EXPECT_EQ(dressup_->faceExpression->getTextureFile(), kDelightedFace);
+    harness_.advance(0.2);
+    EXPECT_EQ(dressup_->faceExpression->getTextureFile(), kSmilingFace);
+}
+
 // The applied item's category comes from the tag chosen last, whatever list is open when the
 // trail lands.
 struct ChoiceCase {

@@ -304,6 +304,24 @@ TEST_F(BabyDressupTest, ALaterItemRestartsTheDelight) {
     EXPECT_EQ(dressup_->faceExpression->getTextureFile(), kSmilingFace);
 }
 
+// Every item of every category, the fifth of each included, is worn as its own picture.
+TEST_F(BabyDressupTest, EveryItemOfEveryCategoryIsWornAsItsOwnPicture) {
+    const struct {
+        int category;
+        const char* worn;
+    } kCategories[] = {{Cap, "Dressup_CapUSE%d.png"},
+                       {Sunglasses, "Dressup_SunGlassesUSE%d.png"},
+                       {Clothes, "Dressup_ClothUSE%d.png"}};
+    for (const auto& c : kCategories) {
+        for (int n = dressup::kItemsPerCategory; n >= 1; --n) {
+            SCOPED_TRACE(c.category * 100 + n);
+            dress(c.category * 100 + n);
+            EXPECT_EQ(wornFile(c.category), dressup::numbered(c.worn, n));
+        }
+    }
+    EXPECT_TRUE(dressup_->wornSunglasses->isVisible());
+}
+
 // The applied item's category comes from the tag chosen last, whatever list is open when the
 // trail lands.
 struct ChoiceCase {

@@ -148,6 +148,37 @@ TEST_F(BathTest, AToyLetGoAwayReturnsAndThePlacedOneStaysWobbling) {
     EXPECT_TRUE(isDue(view_->sideThumbs[0]));
 }
 
+// The toy hint glides from its start to the ring of the toy that is due: the first toy's ring
+// until it is placed, then the second's, each time a toy is let go away from its ring too.
+TEST_F(BathTest, TheToyHintGlidesToTheDueToysRing) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        Vec2 from;
+        int ring;
+    };
+    const Case kCases[] = {
+        {"the first toy let go", [this] { drag(at("toyThumbs[1]"), world(kAway)); },
+         kFirstToyHintFrom, 1},
+        {"the first toy placed", [this] { placeToy(1); }, kSecondToyHintFrom, 2},
+        {"the second toy let go",
+         [this] {
+             harness_.advance(3.0);
+             drag(at("toyThumbs[2]"), world(kAway));
+         },
+         kSecondToyHintFrom, 2},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        // A frame or two into its glide.
+        EXPECT_LT(Bath_Hint->hand->getPosition().distance(c.from), 20.0f);
+        // The glide takes 1 s; the hand then fades out where it arrived.
+        harness_.advance(1.25);
+        EXPECT_EQ(Bath_Hint->hand->getPosition(), view_->toyRings[c.ring]->getPosition());
+    }
+}
+
 // A touch that holds no toy leaves the toys and their hint alone.
 TEST_F(BathTest, ATouchEndWithoutAToyDoesNotRestartTheToyHint) {
     placeToys();

@@ -2,6 +2,7 @@
 // the juice pages, the bites and the towel, the category endings and the end of the activity.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/menu.h"
@@ -106,6 +107,25 @@ TEST_F(CareTest, OnlyTheTabletThumbnailIsOnTheTableAndTheNodesCarryTheirFieldNam
     EXPECT_EQ(care_->faceDirt->getOpacity(), 0);
     EXPECT_EQ(care_->upButton->getOpacity(), kOpacityWaiting);
 }
+
+// Each next category's thumbnail comes to the table pulsing, as the first one does.
+class CareNextThumbTest : public CareTest, public ::testing::WithParamInterface<Category> {};
+
+TEST_P(CareNextThumbTest, TheNextCategorysThumbnailPulsesOnTheTable) {
+    playUntil(GetParam());
+    engine::Sprite* thumb = care_->careThumbs[GetParam()];
+    float low = thumb->getScale(), high = low;
+    for (int frame = 0; frame < 60; ++frame) {
+        harness_.frame();
+        low = std::min(low, thumb->getScale());
+        high = std::max(high, thumb->getScale());
+    }
+    EXPECT_LT(low, 0.95f);
+    EXPECT_GT(high, 0.99f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Care, CareNextThumbTest,
+                         ::testing::Values(care::Juice, care::Food, care::Towel));
 
 // ---- tablets ----
 

@@ -10,6 +10,7 @@
 #include "engine/scroll_view.h"
 #include "game/activities/mommy/mommy_checkup.h"
 #include "game/core/globals.h"
+#include "game/core/hand_indication.h"
 #include "game/core/shared.h"
 #include "game/overlay/setting_panel.h"
 #include "tests/game/activity_fixture.h"
@@ -350,6 +351,22 @@ TEST_F(CheckupTest, TheCreamTakesFiftyMovesWithNewPicturesAfterTwentyAndThirty) 
     harness_.touchUp(kOnCream);
     harness_.advance(1.05);
     EXPECT_TRUE(due(8));
+}
+
+// The first release of the cream shows how to rub it in; the hint, hidden by rubbing, does
+// not come back at later releases.
+TEST_F(CheckupTest, TheRubHintShowsOnTheCreamsFirstReleaseOnly) {
+    playThrough(7);
+    bringIn(8);
+    work(at(checkup_->creamTube), kTubeFinger, 1);
+    ASSERT_EQ(checkup_->creamRubCount, 1);
+    EXPECT_GT(MommyCheckup_Hint->hand->getNumberOfRunningActions(), 0);
+    EXPECT_EQ(MommyCheckup_Hint->hand->getPosition(), checkup::kRubFrom);
+    work(kOnCream, kOnCream, 3);
+    EXPECT_EQ(checkup_->creamRubCount, 4);
+    EXPECT_EQ(MommyCheckup_Hint->hand->getNumberOfRunningActions(), 0) << "shown again";
+    harness_.advance(1.0);
+    EXPECT_EQ(MommyCheckup_Hint->hand->getOpacity(), 0);
 }
 
 TEST_F(CheckupTest, TheUltrasoundIgnoresMovesLeftOfFourHundredAndShowsTheBabiesAtTheFifth) {

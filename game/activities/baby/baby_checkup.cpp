@@ -285,9 +285,8 @@ void BabyCheckupView::temperatureTaken() {
     // The read-out flickers through random values, drawn as the animation is made.
     std::vector<std::string> frames;
     for (int i = 0; i < baby_checkup::kReadingFrames; ++i) {
-        const uint32_t picture =
-            (engine::sharedRandom().next() & baby_checkup::kReadingPictureMask) + 1;
-        frames.push_back(engine::formatString(baby_checkup::kReadingPicture, picture));
+        frames.push_back(engine::formatString(
+            baby_checkup::kReadingPicture, baby_checkup::readingPicture(engine::sharedRandom())));
     }
     thermometerReading->runAction(
         engine::seq(engine::animate(std::move(frames), baby_checkup::kReadingFrameSeconds),
@@ -443,5 +442,13 @@ void BabyCheckupView::turnPageAfter(int page, double seconds) {
 bool BabyCheckupView::hitBoxMeets(const engine::Node* target) const {
     return boxesMeet(toolHitBox, target);
 }
+
+namespace baby_checkup {
+
+int readingPicture(engine::Random& random) {
+    return static_cast<int>(random.next() & kReadingPictureMask) + 1;
+}
+
+}  // namespace baby_checkup
 
 }  // namespace game

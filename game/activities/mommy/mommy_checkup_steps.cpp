@@ -240,8 +240,7 @@ void MommyCheckup::endThermometer() {
                                        engine::moveTo(kAwaySeconds, kThermometerGone)));
     std::vector<std::string> frames;
     for (int i = 0; i < kReadingFrames; ++i) {
-        frames.push_back("TempImg" +
-                         std::to_string(engine::sharedRandom().uniformInt(1, kReadingPictures)) +
+        frames.push_back("TempImg" + std::to_string(readingPicture(engine::sharedRandom())) +
                          ".png");
     }
     thermometerDisplay->runAction(engine::animate(std::move(frames), kReadingFrameSeconds));
@@ -475,5 +474,13 @@ void MommyCheckup::releaseTool(Tool tool) {
 void MommyCheckup::parkProbe() {
     probe->setPosition(kProbeParked);
 }
+
+namespace checkup {
+
+int readingPicture(engine::Random& random) {
+    return random.uniformInt(1, kReadingPictures);
+}
+
+}  // namespace checkup
 
 }  // namespace game

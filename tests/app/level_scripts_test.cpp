@@ -8,7 +8,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
-#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -47,16 +46,6 @@ void PrintTo(const Window& window, std::ostream* out) {
 // The design's shape, the widest phone the design draws for, a 32:9 monitor, a tablet and a
 // portrait tablet.
 constexpr Window kWindows[] = {{1136, 640}, {2340, 1080}, {3840, 1080}, {1024, 768}, {800, 1280}};
-
-// The pacifier's praise draws a voice the pack does not have; it is silence by design.
-const std::set<std::string> kSilentByDesign = {"Vocal_S_6.mp3"};
-
-std::set<std::string> packFiles() {
-    std::set<std::string> files;
-    std::ifstream in(TOVANI_ASSET_DIR "/manifest.tsv");
-    for (std::string line; std::getline(in, line);) files.insert(line.substr(0, line.find('\t')));
-    return files;
-}
 
 class LevelScriptTest : public ScriptTest,
                         public ::testing::WithParamInterface<std::tuple<LevelScript, Window>> {
@@ -320,21 +309,7 @@ TEST_P(LevelScriptTest, ReachesItsCelebrationAndLeadsOnWithNothingMissing) {
         EXPECT_TRUE(lullaby);
     }
 
-    // Whatever the run played is in the pack, and nothing it drew was missing.
-    const std::set<std::string> pack = packFiles();
-    ASSERT_FALSE(pack.empty());
-    for (const json& e : events()) {
-        if (e["event"] == "audio" && e.contains("file")) {
-            const std::string file = e["file"];
-            EXPECT_TRUE(pack.count(file) || kSilentByDesign.count(file))
-                << "played " << file << " at " << e["t"];
-        }
-        if (e["event"] == "log") {
-            const std::string line = e["line"];
-            EXPECT_EQ(line.find("missing"), std::string::npos) << line << " at " << e["t"];
-        }
-    }
-
+    expectOnlyWhatThePackHas();
     row.checks(*this);
 }
 

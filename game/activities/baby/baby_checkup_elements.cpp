@@ -203,6 +203,8 @@ void BabyCheckupView::buildElements() {
 
     game::buildElements(*this, kCheckupElements);
     placeOnParents();
+    // The fever pad waits beyond the right edge, out of sight however wide the window.
+    feverTool->setPosition(outOfSightRight(feverTool, feverTool->getPosition()));
     bringInFirstPage();
     startBlinking();
     startSweatCycles();
@@ -222,8 +224,6 @@ void BabyCheckupView::placeOnParents() {
     monitorWindow->setStencil(monitorTopFrame);
     cable->setAnchorPoint(baby_checkup::kCableAnchor);
     for (engine::Sprite* drop : sweatDrops) drop->setAnchorPoint(baby_checkup::kDropAnchor);
-    // The fever pad waits beyond the right edge, out of sight however wide the window.
-    feverTool->setPosition(outOfSightRight(feverTool, feverTool->getPosition()));
 }
 
 void BabyCheckupView::bringInFirstPage() {

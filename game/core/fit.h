@@ -24,7 +24,7 @@ struct Fit {
 Fit computeFit(engine::Size screen);
 
 // Where `node`, a child of a screen layer, waits out of sight beyond the right edge: at
-// `spot`, the design's own place, wherever the window does not reach it, else moved right until
+// `spot`, its usual place, wherever the window does not reach it, else moved right until
 // its box is just past the window's edge, so a very wide window neither shows it nor lets a
 // finger reach it. Reads the fit in the globals.
 engine::Vec2 outOfSightRight(const engine::Node* node, engine::Vec2 spot);

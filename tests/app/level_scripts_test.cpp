@@ -43,7 +43,7 @@ void PrintTo(const Window& window, std::ostream* out) {
     *out << window.width << "x" << window.height;
 }
 
-// The design's shape, the widest phone the design draws for, a 32:9 monitor, a tablet and a
+// The game's own 1136x640 shape, the widest phone it is drawn for, a 32:9 monitor, a tablet and a
 // portrait tablet.
 constexpr Window kWindows[] = {{1136, 640}, {2340, 1080}, {3840, 1080}, {1024, 768}, {800, 1280}};
 

@@ -115,7 +115,7 @@ class ScriptTest : public ::testing::Test {
     }
 
     // Whatever the run played is in the asset pack, and nothing it drew was logged missing;
-    // the pacifier praise's sixth voice, which the design names without a file, stays silence.
+    // the pacifier praise's sixth voice, which the game names without a file, stays silence.
     void expectOnlyWhatThePackHas() const {
         std::set<std::string> pack;
         std::ifstream in(TOVANI_ASSET_DIR "/manifest.tsv");

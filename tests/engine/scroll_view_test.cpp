@@ -420,7 +420,7 @@ TEST(ScrollList, ViewInsideAScaledPanelUsesTheWholeChainOfTransforms) {
     EXPECT_EQ(l.words, "Began Ended click");
 }
 
-// A screen layer that undoes a window's stretch scales the view unevenly (by the design's
+// A screen layer that undoes a window's stretch scales the view unevenly (by the game's
 // height over width at the window's ratio); a drag still moves the content exactly as far as the
 // finger, on the view itself and from a button inside it.
 Vec2 layerScaleAt(float width, float height) {

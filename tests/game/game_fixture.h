@@ -22,7 +22,7 @@ inline void useShippedAssets() {
     engine::fileUtils().setSearchPaths({"images", "fonts", "sounds", "particles", "skeletons", ""});
 }
 
-// Windows of the design's widest phone, a 32:9 monitor and a 4:1 one, in pixels.
+// Windows of the widest phone the game is drawn for, a 32:9 monitor and a 4:1 one, in pixels.
 inline constexpr engine::Size kWideWindows[] = {{2340, 1080}, {3840, 1080}, {4320, 1080}};
 inline std::string windowName(const ::testing::TestParamInfo<engine::Size>& info) {
     return std::to_string(static_cast<int>(info.param.width)) + "x" +

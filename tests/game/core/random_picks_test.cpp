@@ -1,5 +1,5 @@
 // The game's random picks of numbered files: each draws every number of its family and no
-// other, and every file it can name is in the asset pack, but for the one the design names
+// other, and every file it can name is in the asset pack, but for the one the game names
 // without a file (the pacifier praise's sixth voice, which stays silence).
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ struct Pick {
     int (*draw)(engine::Random&);
     const char* file;
     int first, last;
-    int silent;  // a number whose file the design leaves out, 0: none
+    int silent;  // a number whose file the game leaves out, 0: none
 };
 
 const Pick kPicks[] = {

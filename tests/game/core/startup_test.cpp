@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"zero_width", {0, 1080}, {1, 1, 0, 0, 0}, true}),
     [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.screen); });
 
-// A parked thing keeps the design's spot wherever the window does not reach it and otherwise
+// A parked thing keeps its usual spot wherever the window does not reach it and otherwise
 // waits just past the window's edge (plus a 10-point margin), on either side. The box here is
 // 100 wide around its position: it reaches 50 to each side.
 TEST(OutOfSight, KeepsTheDesignsSpotUnlessTheWindowReachesIt) {

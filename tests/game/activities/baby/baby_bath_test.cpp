@@ -225,7 +225,7 @@ TEST_F(BathTest, TheShampooThumbnailPulsesWheneverItIsOnTheTray) {
 }
 
 // However wide the window, the tray slides out of sight and out of reach, with the finished
-// shampoo on it; where the window does not reach the design's spot (2340x1080) it goes there.
+// shampoo on it; where the window does not reach its usual spot (2340x1080) it goes there.
 class BathWideWindowTest : public BathTest, public ::testing::WithParamInterface<engine::Size> {
   protected:
     void SetUp() override {
@@ -244,7 +244,7 @@ TEST_P(BathWideWindowTest, TheTrayWaitsOutOfSightWithTheFinishedShampooOutOfReac
     ASSERT_TRUE(isDue(view_->shower)) << "the shampoo step ended";
     ASSERT_TRUE(view_->shampooThumb->isVisible());
     EXPECT_FALSE(showsInWindow(view_->tray));
-    // Where the shampoo would show on a tray parked at the design's spot.
+    // Where the shampoo would show on a tray parked at its usual spot.
     const engine::Rect box = view_->shampooThumb->getWorldBoundingBox();
     const Vec2 spot = view_->convertToNodeSpace(
                           {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2}) +

@@ -473,7 +473,7 @@ TEST_F(BabyCheckupTest, UsedFeverPadAndSecondTowelStayParkedAndLeaveTheSpoonFree
 
 // However wide the window, the fever pad waits out of sight and out of reach until its turn,
 // and the used pad and second towel are put away out of sight; where the window does not reach
-// the design's spot (2340x1080) the pad waits there.
+// its usual spot (2340x1080) the pad waits there.
 class BabyCheckupWideWindowTest : public BabyCheckupTest,
                                   public ::testing::WithParamInterface<engine::Size> {
   protected:
@@ -481,7 +481,7 @@ class BabyCheckupWideWindowTest : public BabyCheckupTest,
         fitWindow(GetParam());
         BabyCheckupTest::SetUp();
     }
-    // A touch where the design parks the fever pad picks nothing up.
+    // A touch where the game parks the fever pad picks nothing up.
     void expectParkedSpotDead() {
         const Vec2 spot = baby_checkup::kFeverToolAwayAt;
         if (!windowShows(view_, spot)) return;

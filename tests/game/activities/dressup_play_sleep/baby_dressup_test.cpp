@@ -154,18 +154,18 @@ TEST_F(BabyDressupTest, StartsWithTheCapListInViewAndNoSunglasses) {
 }
 
 // However wide the window, the lists not in use wait out of sight and out of reach (the parked
-// ones from the start, the one put away at a change); where the window does not reach the
-// design's spots (2340x1080) they wait there.
+// ones from the start, the one put away at a change); where the window does not reach their
+// usual spots (2340x1080) they wait there.
 class BabyDressupWideWindowTest : public BabyDressupTest,
                                   public ::testing::WithParamInterface<engine::Size> {
   protected:
     void SetUp() override {
         fitWindow(GetParam());
         BabyDressupTest::SetUp();
-        // The panel's buttons follow the right edge and may lie over the design's spots.
+        // The panel's buttons follow the right edge and may lie over their usual spots.
         Dressup_setting->setVisible(false);
     }
-    // Taps each item where it would show on `list` waiting at the design's `spot`: nothing is
+    // Taps each item where it would show on `list` waiting at its usual `spot`: nothing is
     // worn, nothing heard.
     void expectDeadWhereTheDesignParks(engine::ScrollView* list, Vec2 spot) {
         EXPECT_FALSE(showsInWindow(list)) << list->getName();

@@ -62,7 +62,7 @@ class CheckupTest : public ActivityTest {
         tapButton(number - 1);
         harness_.advance(0.5);
     }
-    // The window's point for a point of the screen's layer (the same at the design's shape).
+    // The window's point for a point of the screen's layer (the same at the 1136x640 shape).
     Vec2 world(Vec2 p) const { return checkup_->convertToWorldSpace(p); }
     void moves(Vec2 p, int times) {
         for (int i = 0; i < times; ++i) {
@@ -138,7 +138,7 @@ class CheckupTest : public ActivityTest {
 
 // However wide the window, the thermometer, the fever pad and the tissue wait out of sight and
 // out of reach until their turn, and the used pad and tissue are put away out of sight; where
-// the window does not reach the design's spots (2340x1080) they wait there.
+// the window does not reach their usual spots (2340x1080) they wait there.
 class CheckupWideWindowTest : public CheckupTest,
                               public ::testing::WithParamInterface<engine::Size> {
   protected:
@@ -146,7 +146,7 @@ class CheckupWideWindowTest : public CheckupTest,
         fitWindow(GetParam());
         CheckupTest::SetUp();
     }
-    // A touch where the design parks the hand tools picks nothing up.
+    // A touch where the game parks the hand tools picks nothing up.
     void expectParkedSpotsDead() {
         for (Vec2 spot : {Vec2{1483, 111}, Vec2{1483, 211}}) {
             if (!windowShows(checkup_, spot)) continue;

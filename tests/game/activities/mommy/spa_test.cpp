@@ -684,7 +684,7 @@ TEST_F(SpaTest, LeavingTheScreenStopsTheShowerLoop) {
 // ---- build ----
 
 // However wide the window, the pages not in use wait out of sight: the later ones beyond the
-// right edge, the used ones beyond the left; where the window does not reach the design's spots
+// right edge, the used ones beyond the left; where the window does not reach their usual spots
 // (2340x1080) they wait there.
 class SpaWideWindowTest : public SpaTest, public ::testing::WithParamInterface<engine::Size> {
   protected:

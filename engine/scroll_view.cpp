@@ -267,6 +267,12 @@ void ScrollView::beginDrag() {
     impl_->samples.push_back({now(), inner_->getPosition()});
 }
 
+// The finger's move in the view's own space: the content stays under the finger however the
+// layers above the view are scaled (a screen layer undoing a window's stretch, a scaled panel).
+Vec2 ScrollView::fingerMove(Vec2 fromWorld, Vec2 toWorld) const {
+    return convertToNodeSpace(toWorld) - convertToNodeSpace(fromWorld);
+}
+
 void ScrollView::dragBy(Vec2 delta) {
     if (!impl_->dragging || !enabled_) return;
     impl_->motion = Impl::Motion::None;  // the finger wins over a scroll asked for meanwhile
@@ -327,7 +333,7 @@ bool ScrollView::childTouchMoved(Node* child, const Touch& touch) {
     Impl& m = *impl_;
     if (!m.childTouch) return false;
     if (m.takenOver) {
-        dragBy(touch.location - touch.previousLocation);
+        dragBy(fingerMove(touch.previousLocation, touch.location));
         return true;
     }
     if (!enabled_ || !touchEnabled_) return false;
@@ -335,7 +341,7 @@ bool ScrollView::childTouchMoved(Node* child, const Touch& touch) {
     m.takenOver = true;
     beginDrag();
     // The content catches up with the finger from where the touch began.
-    dragBy(touch.location - m.childStart);
+    dragBy(fingerMove(m.childStart, touch.location));
     return true;
 }
 
@@ -347,7 +353,7 @@ void ScrollView::childTouchEnded(Node* child, const Touch& touch) {
     m.childTouch = false;
     if (m.takenOver) {
         m.takenOver = false;
-        dragBy(touch.location - touch.previousLocation);
+        dragBy(fingerMove(touch.previousLocation, touch.location));
         endDrag();
     } else if (m.motion == Impl::Motion::None) {
         settle();
@@ -366,10 +372,12 @@ void ScrollView::onEnter() {
         beginDrag();
         return true;
     };
-    listener.onTouchMoved = [this](Touch& t) { dragBy(t.location - t.previousLocation); };
+    listener.onTouchMoved = [this](Touch& t) {
+        dragBy(fingerMove(t.previousLocation, t.location));
+    };
     const auto ended = [this](Touch& t) {
         touchEnd_ = t.location;
-        dragBy(t.location - t.previousLocation);
+        dragBy(fingerMove(t.previousLocation, t.location));
         endDrag();
     };
     listener.onTouchEnded = ended;

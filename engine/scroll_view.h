@@ -109,7 +109,8 @@ class ScrollView : public Node {
     Vec2 alongDirection(Vec2 delta) const;
     void scrollTo(Vec2 target, double time, bool attenuated);
     void beginDrag();
-    void dragBy(Vec2 delta);
+    Vec2 fingerMove(Vec2 fromWorld, Vec2 toWorld) const;
+    void dragBy(Vec2 delta);  // in the view's own space
     void endDrag();
     void settle();
 

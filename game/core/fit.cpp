@@ -1,7 +1,10 @@
 // The screen fit, kept apart from the start-up so it can be checked on its own.
 #include "game/core/fit.h"
 
+#include <algorithm>
+
 #include "engine/log.h"
+#include "engine/node.h"
 #include "game/core/globals.h"
 #include "game/core/shared.h"
 
@@ -10,6 +13,8 @@ namespace {
 
 // The level screen keeps this many screen pixels free at the edge of a wide screen.
 constexpr float kEdgeReservePixels = 90.0f;
+// Room kept between a parked thing and the window's edge, for its glow and a finger's rounding.
+constexpr float kOutOfSightMargin = 10.0f;
 
 }  // namespace
 
@@ -34,6 +39,18 @@ Fit computeFit(engine::Size screen) {
         if (fit.xGap > fit.xMaxGap || fit.xGap < 0.0f) fit.xGap = fit.xMaxGap;
     }
     return fit;
+}
+
+engine::Vec2 outOfSightRight(const engine::Node* node, engine::Vec2 spot) {
+    const float reachLeft = node->getPositionX() - node->getBoundingBox().minX();
+    const float leftmost = kDesignWidth + mrXMaxGap + kOutOfSightMargin + reachLeft;
+    return {std::max(spot.x, leftmost), spot.y};
+}
+
+engine::Vec2 outOfSightLeft(const engine::Node* node, engine::Vec2 spot) {
+    const float reachRight = node->getBoundingBox().maxX() - node->getPositionX();
+    const float rightmost = -mrXMaxGap - kOutOfSightMargin - reachRight;
+    return {std::min(spot.x, rightmost), spot.y};
 }
 
 void applyFit(const Fit& fit) {

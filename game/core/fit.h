@@ -3,6 +3,10 @@
 
 #include "engine/math.h"
 
+namespace engine {
+class Node;
+}
+
 namespace game {
 
 // What a screen of a given pixel size needs: the scale every screen layer applies to itself to
@@ -18,6 +22,14 @@ struct Fit {
 // Works out the fit for a screen of `screen` pixels, in single precision. A screen without a
 // usable size (zero or negative) is logged and fitted as if it were the design size.
 Fit computeFit(engine::Size screen);
+
+// Where `node`, a child of a screen layer, waits out of sight beyond the right edge: at
+// `spot`, its usual place, wherever the window does not reach it, else moved right until
+// its box is just past the window's edge, so a very wide window neither shows it nor lets a
+// finger reach it. Reads the fit in the globals.
+engine::Vec2 outOfSightRight(const engine::Node* node, engine::Vec2 spot);
+// The same beyond the left edge.
+engine::Vec2 outOfSightLeft(const engine::Node* node, engine::Vec2 spot);
 
 // Copies a fit into the globals mrXscale, mrYscale, mrXMaxGap, mrYMaxGap and mrXGap.
 void applyFit(const Fit& fit);

@@ -142,16 +142,23 @@ void celebrateMiniGame(setting_panel* overlay, Hand_Indication* hint, engine::No
                        LevelCompletePopup& popup) {
     engine::audio().playEffect(kStepDoneSound);
     hint->Particle(mini::kScreenCentre, kFinishBurstDelay, true);
-    voiceNode->runAction(engine::seq(engine::delay(kPraiseDelaySeconds), engine::call([] {
-                                         const uint32_t praise =
-                                             engine::sharedRandom().next() % kPraiseCount + 1;
-                                         engine::audio().playEffect(engine::formatString(
-                                             kPraiseVoiceFormat, static_cast<int>(praise)));
-                                     })));
+    voiceNode->runAction(
+        engine::seq(engine::delay(kPraiseDelaySeconds), engine::call([] {
+                        engine::audio().playEffect(engine::formatString(
+                            kPraiseVoiceFormat, mini::praiseVoice(engine::sharedRandom())));
+                    })));
     overlay->previousItem->setVisible(false);
     overlay->musicItem->setVisible(false);
     overlay->infoItem->setVisible(false);
     popup.open();
 }
+
+namespace mini {
+
+int praiseVoice(engine::Random& random) {
+    return static_cast<int>(random.next() % kPraiseCount) + 1;
+}
+
+}  // namespace mini
 
 }  // namespace game

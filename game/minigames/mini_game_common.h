@@ -37,6 +37,9 @@ constexpr int kShapeGameDone = 2;
 // The screen centre, where the finish bursts and the blocker sits.
 constexpr engine::Vec2 kScreenCentre{568, 320};
 
+// The finish's praise voice, 1 to 3, from one raw draw.
+int praiseVoice(engine::Random& random);
+
 }  // namespace mini
 
 // Fisher-Yates in the games' own order: for k from the first to the last but one, pick j

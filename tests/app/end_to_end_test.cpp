@@ -2,11 +2,7 @@
 // stream's scene changes and their times.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,7 +15,6 @@ namespace app {
 namespace {
 
 using EndToEndTest = testing::ScriptTest;
-namespace fs = std::filesystem;
 
 TEST_F(EndToEndTest, LaunchSplashTitlePlayLevelScreenThumbnailOneStartsTheSpa) {
     // The title follows 8 s after the splash; Play answers after its 0.7 s fly-in and the level
@@ -53,28 +48,6 @@ TEST_F(EndToEndTest, LaunchSplashTitlePlayLevelScreenThumbnailOneStartsTheSpa) {
 
     EXPECT_TRUE(logged("log0"));
     EXPECT_EQ(CurrentNumber, 1);
-}
-
-TEST_F(EndToEndTest, TheLevelOneScriptPlaysTheSpaToItsEndAndNextLeadsOn) {
-    std::ifstream in(TOVANI_SOURCE_DIR "/tests/app/scripts/level1_spa.txt");
-    ASSERT_TRUE(in);
-    std::stringstream script;
-    script << in.rdbuf();
-    ASSERT_EQ(play(script.str()), 0) << error_;
-
-    EXPECT_EQ(effectsPlayed("FinalPartical.mp3"), 1);
-    EXPECT_EQ(effectsPlayed("object_End_sparkle.mp3"), 8) << "one sparkle per finished step";
-    // Next starts level 2, mommy care.
-    EXPECT_TRUE(logged("log Print 2"));
-    EXPECT_TRUE(logged("log1"));
-    const auto scenes = sceneChanges();
-    EXPECT_TRUE(std::any_of(scenes.begin(), scenes.end(),
-                            [](const auto& s) { return s.first == "fade-begin MommyCare"; }));
-    EXPECT_EQ(CurrentNumber, 2);
-    for (const char* shot :
-         {"spa_01_story.png", "spa_06_mid_way.png", "spa_07_done_next_pulsing.png"}) {
-        EXPECT_TRUE(fs::exists(shotsDir_ / shot)) << shot;
-    }
 }
 
 TEST_F(EndToEndTest, ALevelStartedDirectlyShowsItsStoryAsFromTheLevelScreen) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,6 +51,8 @@ class ScriptTest : public ::testing::Test {
         shotsDir_ = keep ? fs::path(keep) : dir_;
         settings.shotsDir = shotsDir_.string();
         settings.dataDir = (dir_ / "data").string();
+        settings.width = width_;
+        settings.height = height_;
         int code = -1;
         {
             HeadlessDriver driver(settings, stream_);
@@ -111,6 +114,28 @@ class ScriptTest : public ::testing::Test {
         return scene;
     }
 
+    // Whatever the run played is in the asset pack, and nothing it drew was logged missing;
+    // the pacifier praise's sixth voice, which the game names without a file, stays silence.
+    void expectOnlyWhatThePackHas() const {
+        std::set<std::string> pack;
+        std::ifstream in(TOVANI_ASSET_DIR "/manifest.tsv");
+        for (std::string line; std::getline(in, line);)
+            pack.insert(line.substr(0, line.find('\t')));
+        ASSERT_FALSE(pack.empty());
+        const std::set<std::string> silentByDesign = {"Vocal_S_6.mp3"};
+        for (const json& e : events_) {
+            if (e["event"] == "audio" && e.contains("file")) {
+                const std::string file = e["file"];
+                EXPECT_TRUE(pack.count(file) || silentByDesign.count(file))
+                    << "played " << file << " at " << e["t"];
+            }
+            if (e["event"] == "log") {
+                const std::string line = e["line"];
+                EXPECT_EQ(line.find("missing"), std::string::npos) << line << " at " << e["t"];
+            }
+        }
+    }
+
     // A script from tests/app/scripts.
     static std::string readScript(const std::string& name) {
         std::ifstream in(std::string(TOVANI_SOURCE_DIR "/tests/app/scripts/") + name);
@@ -119,6 +144,8 @@ class ScriptTest : public ::testing::Test {
         return text.str();
     }
 
+    int width_ = 1136;  // the window the script is played in, in pixels
+    int height_ = 640;
     fs::path dir_;
     fs::path shotsDir_;
     std::ostringstream stream_;

@@ -42,6 +42,7 @@ TEST_F(ScriptTest, TheWholeGamePlaysFromLaunchToBedtime) {
                    e["file"] == "rhymes_Sleeping.mp3";
     }
     EXPECT_TRUE(lullaby);
+    expectOnlyWhatThePackHas();
     // A screenshot of every screen on the way.
     for (const char* shot :
          {"00_splash.png", "00_title.png", "00_level_screen.png", "01_spa_07_done_next_pulsing.png",

@@ -420,6 +420,55 @@ TEST(ScrollList, ViewInsideAScaledPanelUsesTheWholeChainOfTransforms) {
     EXPECT_EQ(l.words, "Began Ended click");
 }
 
+// A screen layer that undoes a window's stretch scales the view unevenly (by the game's
+// height over width at the window's ratio); a drag still moves the content exactly as far as the
+// finger, on the view itself and from a button inside it.
+Vec2 layerScaleAt(float width, float height) {
+    const float x = (1136.0f * height) / (640.0f * width);
+    return x > 1 ? Vec2{1, 1 / x} : Vec2{x, 1};
+}
+
+Vec2 worldOrigin(const ScrollView* view) {
+    return view->getInnerContainer()->convertToWorldSpace({0, 0});
+}
+
+TEST(ScrollDrag, TheContentMovesAsFarAsTheFingerUnderAScaledLayer) {
+    struct Case {
+        const char* window;
+        Vec2 layerScale;
+        Vec2 fromInView;  // where the finger starts, in the view's own space
+        Vec2 fingerMove;  // in window points
+    };
+    const Case kListCases[] = {
+        {"1024x768 on the view", layerScaleAt(1024, 768), {16, 100}, {0, 100}},
+        {"1024x768 from a button", layerScaleAt(1024, 768), {75, 250}, {0, 90}},
+        {"800x1280 on the view", layerScaleAt(800, 1280), {16, 100}, {0, 60}},
+    };
+    for (const Case& c : kListCases) {
+        SCOPED_TRACE(c.window);
+        List l;
+        l.stage.layer->setScaleX(c.layerScale.x);
+        l.stage.layer->setScaleY(c.layerScale.y);
+        const Vec2 from = l.view->convertToWorldSpace(c.fromInView);
+        const Vec2 before = worldOrigin(l.view);
+        l.stage.harness.drag(from, from + c.fingerMove, 0.2);
+        const Vec2 moved = worldOrigin(l.view) - before;
+        EXPECT_NEAR(moved.x, 0, 1e-3);
+        EXPECT_NEAR(moved.y, c.fingerMove.y, 1e-3);
+    }
+    const Case kStripCase = {"2340x1080", layerScaleAt(2340, 1080), {700, 400}, {-200, 35}};
+    SCOPED_TRACE(kStripCase.window);
+    Strip s;
+    s.stage.layer->setScaleX(kStripCase.layerScale.x);
+    s.stage.layer->setScaleY(kStripCase.layerScale.y);
+    const Vec2 from = s.view->convertToWorldSpace(kStripCase.fromInView);
+    const Vec2 before = worldOrigin(s.view);
+    s.stage.harness.drag(from, from + kStripCase.fingerMove, 0.2);
+    const Vec2 moved = worldOrigin(s.view) - before;
+    EXPECT_NEAR(moved.x, kStripCase.fingerMove.x, 1e-3);
+    EXPECT_NEAR(moved.y, 0, 1e-3) << "a horizontal strip keeps its height";
+}
+
 TEST(ScrollList, ContentIsDrawnClippedToTheView) {
     List l;
     const RecordingRenderer r = l.stage.draw();

@@ -10,14 +10,40 @@
 #include "engine/scene.h"
 #include "engine/store.h"
 #include "engine/testing/harness.h"
+#include "game/core/fit.h"
 #include "game/core/globals.h"
 #include "game/core/scene_flow.h"
+#include "game/core/shared.h"
 
 namespace game::testing {
 
 inline void useShippedAssets() {
     engine::fileUtils().setAssetRoot(TOVANI_SOURCE_DIR "/assets");
     engine::fileUtils().setSearchPaths({"images", "fonts", "sounds", "particles", "skeletons", ""});
+}
+
+// Windows of the widest phone the game is drawn for, a 32:9 monitor and a 4:1 one, in pixels.
+inline constexpr engine::Size kWideWindows[] = {{2340, 1080}, {3840, 1080}, {4320, 1080}};
+inline std::string windowName(const ::testing::TestParamInfo<engine::Size>& info) {
+    return std::to_string(static_cast<int>(info.param.width)) + "x" +
+           std::to_string(static_cast<int>(info.param.height));
+}
+
+// Fits the screens to a window of `pixels`, as the start-up does; call before a screen is built.
+inline void fitWindow(engine::Size pixels) {
+    applyFit(computeFit(pixels));
+}
+// Whether any of `node` shows in the window (the harness's touches are window points).
+inline bool showsInWindow(const engine::Node* node) {
+    const engine::Rect window(0, 0, kDesignWidth, kDesignHeight);
+    const engine::Rect box = node->getWorldBoundingBox();
+    return box.size.width > 0 && box.maxX() > window.minX() && box.minX() < window.maxX() &&
+           box.maxY() > window.minY() && box.minY() < window.maxY();
+}
+// Whether the window shows the point `at` of `layer`, where a finger can touch it.
+inline bool windowShows(const engine::Node* layer, engine::Vec2 at) {
+    const engine::Vec2 p = layer->convertToWorldSpace(at);
+    return p.x >= 0 && p.x <= kDesignWidth && p.y >= 0 && p.y <= kDesignHeight;
 }
 
 // Each test starts as a new process would: globals at their initial values, an empty settings

@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "game/core/effects.h"
 #include "game/core/feedback.h"
+#include "game/core/fit.h"
 #include "game/core/hand_indication.h"
 #include "game/core/looping_sound.h"
 #include "game/core/progress.h"
@@ -300,6 +301,7 @@ void BabyBathView::endShampoo() {
     setAll(headFoam, kOpacityDue);
     shampooInUse->setVisible(false);
     shampooThumb->setVisible(true);
+    pulseShampooThumb();
     trayOut();
     face->setTexture(kFaceCalm);
     stepSparkle(this, kHeadBurstAt, kBurstZ);
@@ -435,6 +437,7 @@ void BabyBathView::releaseTool() {
             shampooInUse->setPosition(kInUseRest);
             shampooInUse->setVisible(false);
             shampooThumb->setVisible(true);
+            pulseShampooThumb();
             break;
         case Tool::Shower:
             stopShowerSound();
@@ -462,7 +465,12 @@ void BabyBathView::releaseTool() {
 
 void BabyBathView::trayOut() {
     tray->runAction(
-        engine::seq(engine::delay(kTrayOutWait), engine::moveTo(kTraySlideSeconds, kTrayOut)));
+        engine::seq(engine::delay(kTrayOutWait), engine::moveTo(kTraySlideSeconds, trayOutAt())));
+}
+
+// The tray waits beyond the right edge, out of sight however wide the window.
+engine::Vec2 BabyBathView::trayOutAt() const {
+    return outOfSightRight(tray, kTrayOut);
 }
 
 void BabyBathView::trayIn(double wait) {
@@ -480,6 +488,12 @@ void BabyBathView::burst(engine::Vec2 at) {
 // The shower's own pulse starts at once, without the first wait of the tray's icons.
 void BabyBathView::pulseShower() {
     startPulse(shower, 0);
+}
+
+// The shampoo pulses on the tray from the start; picking it up stops the pulse, and it comes
+// back whenever the bottle returns to the tray.
+void BabyBathView::pulseShampooThumb() {
+    shampooThumb->runAction(pulseNow());
 }
 
 void BabyBathView::parkShower() {

@@ -239,10 +239,12 @@ class BabyBathView : public Activity {
 
     // Helpers.
     void trayOut();
+    engine::Vec2 trayOutAt() const;
     void trayIn(double wait);
     void showGlide(const bath::Glide& glide);
     void burst(engine::Vec2 at);
     void pulseShower();
+    void pulseShampooThumb();
     void parkShower();
     void startShowerSound();
     void stopShowerSound();

@@ -144,6 +144,7 @@ void BabyBathView::buildElements() {
     game::buildElements(*this, kBathElements);
     buildSidePanel();
     game::buildElements(*this, kBathTools);
+    tray->setPosition(trayOutAt());
     shower->setAnchorPoint(kShowerAnchor);
     const engine::Size showerSize = shower->getContentSize();
     showerParticles = engine::ParticleSystem::create("Shaowerplist.plist");
@@ -154,6 +155,7 @@ void BabyBathView::buildElements() {
     showerParticles->setVisible(false);
     shower->addChild(showerParticles);
     for (engine::Sprite* drop : drops) drop->setAnchorPoint({0.5f, 1.0f});
+    pulseShampooThumb();
     startBlinking();
     startDropCycles();
     bringInFirstToy();

@@ -333,8 +333,8 @@ void BabyCareView::BlstPlist(int tag) {
     pacifierOnBaby->setVisible(true);
     pacifierOnBaby->setTexture(
         engine::formatString(kPacifierInMouthFormat, chosenPacifier - kPacifierPictureBase));
-    const uint32_t voice = engine::sharedRandom().next() % kPraiseVoices + 1;
-    playEffect(engine::formatString(kPraiseVoiceFormat, static_cast<int>(voice)).c_str());
+    const int voice = praiseVoice(engine::sharedRandom());
+    playEffect(engine::formatString(kPraiseVoiceFormat, voice).c_str());
 }
 
 void BabyCareView::completeActivity() {
@@ -358,5 +358,13 @@ void BabyCareView::handOverStep(int32_t next) {
 bool BabyCareView::hitBoxMeets(const engine::Node* target) const {
     return boxesMeet(toolHitBox, target);
 }
+
+namespace baby_care {
+
+int praiseVoice(engine::Random& random) {
+    return static_cast<int>(random.next() % kPraiseVoices) + 1;
+}
+
+}  // namespace baby_care
 
 }  // namespace game

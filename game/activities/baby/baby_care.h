@@ -8,6 +8,7 @@
 #include "engine/grid_node.h"
 #include "engine/math.h"
 #include "engine/particle_system.h"
+#include "engine/random.h"
 #include "engine/scroll_view.h"
 #include "engine/sprite.h"
 #include "game/core/activity.h"
@@ -108,6 +109,8 @@ constexpr double kCompletionDelay = 1.0;
 // The praise voice is (r mod 7) + 1; there is no "Vocal_S_6.mp3", so one draw in seven is
 // silent.
 constexpr uint32_t kPraiseVoices = 7;
+// The praise voice's number, 1 to 7, from one raw draw.
+int praiseVoice(engine::Random& random);
 
 // Hints.
 constexpr float kHintScale = 0.8f;

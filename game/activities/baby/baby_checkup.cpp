@@ -11,6 +11,7 @@
 #include "engine/random.h"
 #include "game/core/effects.h"
 #include "game/core/feedback.h"
+#include "game/core/fit.h"
 #include "game/core/globals.h"
 #include "game/core/progress.h"
 #include "game/core/shared.h"
@@ -284,9 +285,8 @@ void BabyCheckupView::temperatureTaken() {
     // The read-out flickers through random values, drawn as the animation is made.
     std::vector<std::string> frames;
     for (int i = 0; i < baby_checkup::kReadingFrames; ++i) {
-        const uint32_t picture =
-            (engine::sharedRandom().next() & baby_checkup::kReadingPictureMask) + 1;
-        frames.push_back(engine::formatString(baby_checkup::kReadingPicture, picture));
+        frames.push_back(engine::formatString(
+            baby_checkup::kReadingPicture, baby_checkup::readingPicture(engine::sharedRandom())));
     }
     thermometerReading->runAction(
         engine::seq(engine::animate(std::move(frames), baby_checkup::kReadingFrameSeconds),
@@ -302,7 +302,7 @@ void BabyCheckupView::feverDown() {
     feverTool->setTag(baby_checkup::kUsedTag);
     feverMarks->setOpacity(0);
     toolHitBox->setPosition(baby_checkup::kHitBoxAfterFeverAt);
-    feverTool->setPosition(baby_checkup::kFeverToolAwayAt);
+    feverTool->setPosition(outOfSightRight(feverTool, baby_checkup::kFeverToolAwayAt));
     nextToolAfter(baby_checkup::kQuickNextToolSeconds);
     stepSparkle(this, baby_checkup::kFeverBurstAt, baby_checkup::kBurstZ);
     draggedTool = 0;
@@ -311,7 +311,7 @@ void BabyCheckupView::feverDown() {
 void BabyCheckupView::sweatWiped() {
     secondTowel->setTag(baby_checkup::kUsedTag);
     toolHitBox->setPosition(baby_checkup::kHitBoxAfterFeverAt);
-    secondTowel->setPosition(baby_checkup::kFeverToolAwayAt);
+    secondTowel->setPosition(outOfSightRight(secondTowel, baby_checkup::kFeverToolAwayAt));
     stepSparkle(this, baby_checkup::kSweatBurstAt, baby_checkup::kBurstZ);
     nextToolAfter(baby_checkup::kQuickNextToolSeconds);
     draggedTool = 0;
@@ -442,5 +442,13 @@ void BabyCheckupView::turnPageAfter(int page, double seconds) {
 bool BabyCheckupView::hitBoxMeets(const engine::Node* target) const {
     return boxesMeet(toolHitBox, target);
 }
+
+namespace baby_checkup {
+
+int readingPicture(engine::Random& random) {
+    return static_cast<int>(random.next() & kReadingPictureMask) + 1;
+}
+
+}  // namespace baby_checkup
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/grid_node.h"
 #include "engine/math.h"
 #include "engine/particle_system.h"
+#include "engine/random.h"
 #include "engine/sprite.h"
 #include "game/core/activity.h"
 #include "game/core/element_table.h"
@@ -163,6 +164,8 @@ constexpr double kThermometerReadSeconds = 3.0;
 constexpr int kReadingFrames = 9;
 constexpr double kReadingFrameSeconds = 0.2;
 constexpr uint32_t kReadingPictureMask = 7;  // one of the eight pictures, at random
+// One frame of the read-out: which of the pictures it shows, 1 to 8, from one raw draw.
+int readingPicture(engine::Random& random);
 constexpr double kTabletPanelStaysSeconds = 1.2;
 constexpr double kTabletPanelLeavesSeconds = 0.3;
 constexpr double kTabletSwallowDelaySeconds = 0.05;

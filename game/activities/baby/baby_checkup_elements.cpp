@@ -3,6 +3,7 @@
 #include "engine/random.h"
 #include "game/activities/baby/baby_checkup.h"
 #include "game/core/blink.h"
+#include "game/core/fit.h"
 #include "game/core/progress.h"
 #include "game/core/shared.h"
 #include "game/screens/underwater_scene.h"
@@ -21,8 +22,8 @@ constexpr std::array<ToolEntry, kToolCount> kTools = {{
      .usedMark = UsedMark::HitBoxTag, .restAt = {1034, 27}, .hitBoxAwayOnRelease = true},
     {.tool = Tool::Thermometer, .held = in<&V::thermometer>, .ring = in<&V::foreheadRing>,
      .usedMark = UsedMark::OwnTag, .restAt = {983, 211}},
-    // The fever pad and the second towel are parked at x 1483 once used, in view on very wide
-    // screens, where the towel would cover the spoon: used, they stay put.
+    // The fever pad and the second towel are parked beyond the right edge once used; used, they
+    // stay put.
     {.tool = Tool::FeverTool, .held = in<&V::feverTool>, .ring = in<&V::foreheadRing>,
      .usedMark = UsedMark::OwnTag, .restAt = {983, 211}, .neutralFaceOnRelease = true},
     // The second towel comes in at x 984 and goes back to x 983.
@@ -202,6 +203,8 @@ void BabyCheckupView::buildElements() {
 
     game::buildElements(*this, kCheckupElements);
     placeOnParents();
+    // The fever pad waits beyond the right edge, out of sight however wide the window.
+    feverTool->setPosition(outOfSightRight(feverTool, feverTool->getPosition()));
     bringInFirstPage();
     startBlinking();
     startSweatCycles();

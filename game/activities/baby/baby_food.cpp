@@ -96,15 +96,15 @@ void BabyFoodView::countRightChoice() {
     addCelebration(this);
 }
 
-// The food flies from the button to the plate with the star trail behind it; the list waits
-// until the baby has eaten.
+// The food grows at the button, then flies to the plate with the star trail, both landing
+// together; the list waits until the baby has eaten.
 void BabyFoodView::serveWantedFood() {
     const engine::Vec2 from = convertToNodeSpace(foodScroll->getTouchEndPosition());
     engine::ParticleSystem* star = addBurst(this, food::kStarTrail, from, food::kStarZ, "star");
     servedFood->setTexture(food::foodPicture(wantedFood));
     servedFood->setPosition(from);
-    servedFood->runAction(engine::together(engine::scaleTo(food::kServeGrowSeconds, 1.0f),
-                                           engine::moveTo(food::kServeFlySeconds, food::kPlateAt)));
+    servedFood->runAction(engine::seq(engine::scaleTo(food::kServeGrowSeconds, 1.0f),
+                                      engine::moveTo(food::kServeFlySeconds, food::kPlateAt)));
     star->runAction(engine::seq(engine::delay(food::kStarWaitSeconds),
                                 engine::moveTo(food::kStarFlySeconds, food::kStarLandsAt)));
     // The landing is the layer's own timer, so it comes even when the trail has burnt out.

@@ -9,6 +9,7 @@
 #include "engine/texture.h"
 #include "game/core/ad_call_jni.h"
 #include "game/core/feedback.h"
+#include "game/core/fit.h"
 #include "game/core/globals.h"
 #include "game/core/progress.h"
 #include "game/core/shared.h"
@@ -57,7 +58,7 @@ void BabyDressup::resetSCroll() {
         this, "ScrollRunAction", kScrollAfterChangeSeconds, [this] { ScrollRunAction(); });
     for (int c = 1; c <= kCategoryCount; ++c) {
         categoryPicture(c)->setColor(dressup::kOtherTint);
-        itemList(c)->setPosition(kListsAway);
+        itemList(c)->setPosition(outOfSightRight(itemList(c), kListsAway));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "game/activities/dressup_play_sleep/baby_dressup.h"
 #include "game/core/blink.h"
 #include "game/core/element_table.h"
+#include "game/core/fit.h"
 #include "game/core/shared.h"
 #include "game/core/sprite_helpers.h"
 
@@ -101,6 +102,7 @@ void BabyDressup::buildItemLists() {
         engine::ScrollView* list = dressup::addVerticalList(this, kListParked, kListView, kSceneryZ,
                                                             "itemLists[" + std::to_string(c) + "]");
         list->setInnerContainerSize(kListInner);
+        list->setPosition(outOfSightRight(list, kListParked));
         itemLists[c - 1] = list;
         for (int n = 1; n <= dressup::kItemsPerCategory; ++n) {
             const int tag = dressup::itemTag(c, n);

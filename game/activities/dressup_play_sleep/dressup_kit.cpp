@@ -77,9 +77,12 @@ void addBursts(engine::Node* layer, std::span<const engine::Vec2> at) {
     for (engine::Vec2 p : at) addBurst(layer, kStepDoneParticle, p, kEffectZ, "itemBurst");
 }
 
+int praiseVoice(engine::Random& random) {
+    return static_cast<int>(random.next() % kPraiseVoices) + 1;
+}
+
 void playPraise() {
-    const int voice = static_cast<int>(engine::sharedRandom().next() % kPraiseVoices) + 1;
-    engine::audio().playEffect(numbered(kPraiseVoiceFormat, voice));
+    engine::audio().playEffect(numbered(kPraiseVoiceFormat, praiseVoice(engine::sharedRandom())));
 }
 
 void wear(engine::Sprite* worn, const char* format, int item) {

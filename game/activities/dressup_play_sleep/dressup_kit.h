@@ -12,6 +12,7 @@
 #include "engine/math.h"
 #include "engine/node.h"
 #include "engine/particle_system.h"
+#include "engine/random.h"
 #include "engine/scroll_view.h"
 #include "engine/sprite.h"
 
@@ -86,6 +87,7 @@ void addBursts(engine::Node* layer, std::span<const engine::Vec2> at);
 
 // "Vocal_S_%d.mp3" with 1 to 5: the raw random value modulo 5, plus 1.
 void playPraise();
+int praiseVoice(engine::Random& random);
 
 // Shows item `item` on the worn sprite.
 void wear(engine::Sprite* worn, const char* format, int item);

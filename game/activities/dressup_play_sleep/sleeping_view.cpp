@@ -159,7 +159,7 @@ void SleepingView::PlayPartical() {
     if (noteParticles->getDuration() < 0) noteParticles->setDuration(kNoteLongestSeconds);
     noteParticles->setAutoRemoveOnFinish(true);
     addChild(noteParticles);
-    const int picture = static_cast<int>(engine::sharedRandom().next() % kNoteTextures) + 1;
+    const int picture = notePicture(engine::sharedRandom());
     noteParticles->setTexture(
         engine::textureCache().addImage(engine::formatString(kNoteTexture, picture)));
 }
@@ -291,5 +291,13 @@ void SleepingView::returnHeldTool() {
             break;
     }
 }
+
+namespace sleeping {
+
+int notePicture(engine::Random& random) {
+    return static_cast<int>(random.next() % kNoteTextures) + 1;
+}
+
+}  // namespace sleeping
 
 }  // namespace game

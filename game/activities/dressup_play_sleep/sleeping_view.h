@@ -7,6 +7,7 @@
 
 #include "engine/math.h"
 #include "engine/particle_system.h"
+#include "engine/random.h"
 #include "engine/sprite.h"
 #include "game/core/activity.h"
 #include "game/core/owned_global.h"
@@ -90,6 +91,8 @@ inline constexpr const char* kMaskSound = "sleeping_2.mp3";
 inline constexpr const char* kLullaby = "rhymes_Sleeping.mp3";
 inline constexpr const char* kNoteParticle = "NodsPlist.plist";
 inline constexpr const char* kNoteTexture = "SleepingNodes%d.png";
+// Which of the note pictures a new note system shows, 1 to 7, from one raw draw.
+int notePicture(engine::Random& random);
 
 }  // namespace sleeping
 

@@ -11,6 +11,7 @@
 #include "engine/math.h"
 #include "engine/particle_system.h"
 #include "engine/progress_timer.h"
+#include "engine/random.h"
 #include "engine/scroll_view.h"
 #include "engine/sprite.h"
 #include "game/core/activity.h"
@@ -132,6 +133,8 @@ constexpr engine::Vec2 kThermometerGone{5694, 484};
 constexpr double kThermometerReadSeconds = 3.0;
 constexpr int kReadingFrames = 9;
 constexpr int kReadingPictures = 8;
+// One frame of the read-out: which of the pictures it shows, 1 to 8.
+int readingPicture(engine::Random& random);
 constexpr double kReadingFrameSeconds = 0.2;
 constexpr double kThermometerSparkleAfter = 3.5;
 constexpr double kThermometerNextAfter = 4.0;

@@ -8,6 +8,7 @@
 #include "engine/random.h"
 #include "game/activities/mommy/mommy_checkup.h"
 #include "game/core/element_table.h"
+#include "game/core/fit.h"
 #include "game/core/globals.h"
 #include "game/core/shared.h"
 #include "game/core/sprite_helpers.h"
@@ -342,6 +343,10 @@ void MommyCheckup::finishPlacement() {
     thermometerDisplay->setPosition(Vec2{size.width / 2, size.height / 2} + kReadingBesideCentre);
     for (engine::Sprite* part : {sonoBack, sonoImage, sonoFront}) {
         part->setPositionX(part->getPositionX() + mrXMaxGap);
+    }
+    // The hand tools wait beyond the right edge, out of sight however wide the window.
+    for (engine::Node* tool : {thermometer, feverTool, tissue}) {
+        tool->setPosition(outOfSightRight(tool, tool->getPosition()));
     }
 }
 

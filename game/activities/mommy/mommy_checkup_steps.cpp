@@ -10,6 +10,7 @@
 #include "game/activities/mommy/mommy_checkup.h"
 #include "game/core/effects.h"
 #include "game/core/feedback.h"
+#include "game/core/fit.h"
 #include "game/core/globals.h"
 #include "game/core/hand_indication.h"
 #include "game/core/progress.h"
@@ -239,8 +240,7 @@ void MommyCheckup::endThermometer() {
                                        engine::moveTo(kAwaySeconds, kThermometerGone)));
     std::vector<std::string> frames;
     for (int i = 0; i < kReadingFrames; ++i) {
-        frames.push_back("TempImg" +
-                         std::to_string(engine::sharedRandom().uniformInt(1, kReadingPictures)) +
+        frames.push_back("TempImg" + std::to_string(readingPicture(engine::sharedRandom())) +
                          ".png");
     }
     thermometerDisplay->runAction(engine::animate(std::move(frames), kReadingFrameSeconds));
@@ -253,7 +253,7 @@ void MommyCheckup::endFever() {
     feverTool->setTag(kDoneTag);
     fever->setOpacity(0);
     parkProbe();
-    feverTool->setPosition(kHandToolGone);
+    feverTool->setPosition(outOfSightRight(feverTool, kHandToolGone));
     scheduleEndPartical(kFeverSparkleAfter);
     scheduleNextTool(kFeverNextAfter);
     dragKind = 0;
@@ -263,7 +263,7 @@ void MommyCheckup::endTissue() {
     EndPartical();
     tissue->setTag(kDoneTag);
     parkProbe();
-    tissue->setPosition(kHandToolGone);
+    tissue->setPosition(outOfSightRight(tissue, kHandToolGone));
     scheduleNextTool(kTissueNextAfter);
     scrollListTo(kScrollAfterTissue);
     dragKind = 0;
@@ -474,5 +474,13 @@ void MommyCheckup::releaseTool(Tool tool) {
 void MommyCheckup::parkProbe() {
     probe->setPosition(kProbeParked);
 }
+
+namespace checkup {
+
+int readingPicture(engine::Random& random) {
+    return random.uniformInt(1, kReadingPictures);
+}
+
+}  // namespace checkup
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/core/blink.h"
 #include "game/core/effects.h"
 #include "game/core/feedback.h"
+#include "game/core/fit.h"
 #include "game/core/hand_indication.h"
 #include "game/core/looping_sound.h"
 #include "game/core/progress.h"
@@ -474,10 +475,12 @@ void MommySpa::NextToolEntry() {
     const engine::Vec2 leftOff{spa::kLeftPanelOffset, 0};
     if (nextToolPhase == 1) {
         tray_.placePage(spa::kFirstPage, leftOff);
+        parkLeftOutOfSight(spa::kFirstPage);
         inUse(Tool::FaceMask)->setPosition(spa::kFirstInUseGoneAt);
         tray_.placePage(spa::kSecondPage);
     } else if (nextToolPhase == 2) {
         tray_.placePage(spa::kSecondPage, leftOff);
+        parkLeftOutOfSight(spa::kSecondPage);
         tray_.placePage(spa::kThirdPage);
         for (Tool mask : kEyeMasks) {
             inUse(mask)->setVisible(true);
@@ -489,6 +492,14 @@ void MommySpa::NextToolEntry() {
 }
 
 // ---- helpers ----
+
+// A page put away to the left stays out of sight however wide the window.
+void MommySpa::parkLeftOutOfSight(std::span<const int> slots) {
+    for (int slot : slots) {
+        engine::Node* page = toolIcons[slot];
+        page->setPosition(outOfSightLeft(page, page->getPosition()));
+    }
+}
 
 void MommySpa::setDropOpacity(int opacity) {
     for (engine::Sprite* drop : waterDrops) drop->setOpacity(opacity);

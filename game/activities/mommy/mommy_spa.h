@@ -268,6 +268,7 @@ class MommySpa : public Activity {
     void applyStrip();
     void peelStrip();
     void scheduleNextToolEntry(const spa::ToolEntry& entry);
+    void parkLeftOutOfSight(std::span<const int> slots);
     void handOver(spa::Tool finished, std::span<const spa::Tool> next);
     void endActivity();
     void celebrate();

@@ -4,6 +4,7 @@
 #include "engine/random.h"
 #include "game/activities/mommy/mommy_spa.h"
 #include "game/core/element_table.h"
+#include "game/core/fit.h"
 #include "game/core/progress.h"
 #include "game/core/shared.h"
 #include "game/core/sprite_helpers.h"
@@ -166,6 +167,11 @@ void MommySpa::buildElements() {
     game::buildElements(*this, kSpaElements);
     for (int i = 0; i < spa::kToolCount; ++i) {
         tray_.add(toolIcons[i], toolInUse[i], spa::kTools[i].panelPosition);
+        // The later pages wait beyond the right edge, out of sight however wide the window.
+        for (engine::Node* tool :
+             {static_cast<engine::Node*>(toolIcons[i]), static_cast<engine::Node*>(toolInUse[i])}) {
+            tool->setPosition(outOfSightRight(tool, tool->getPosition()));
+        }
     }
     EyeBlinking();
     bringInFirstPanel();

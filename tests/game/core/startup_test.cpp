@@ -50,6 +50,39 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"zero_width", {0, 1080}, {1, 1, 0, 0, 0}, true}),
     [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.screen); });
 
+// A parked thing keeps its usual spot wherever the window does not reach it and otherwise
+// waits just past the window's edge (plus a 10-point margin), on either side. The box here is
+// 100 wide around its position: it reaches 50 to each side.
+TEST(OutOfSight, KeepsTheDesignsSpotUnlessTheWindowReachesIt) {
+    struct Case {
+        const char* window;
+        engine::Size pixels;
+        float right, left;  // where spots at x 1483 and x -400 end up
+    };
+    const Case kCases[] = {
+        {"design", {1136, 640}, 1483, -400},
+        {"2340x1080", {2340, 1080}, 1483, -400},
+        {"2.5:1", {2700, 1080}, 1483, -400},
+        {"32:9", {3840, 1080}, 1136 + 569.78f + 60, -569.78f - 60},
+        {"4:1", {4320, 1080}, 1136 + 712.0f + 60, -712.0f - 60},
+    };
+    engine::Harness harness;  // owns the node's pool
+    engine::Node* node = engine::Node::create<engine::Node>();
+    node->setContentSize({100, 40});
+    node->setAnchorPoint({0.5f, 0.5f});
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.window);
+        applyFit(computeFit(c.pixels));
+        const engine::Vec2 right = outOfSightRight(node, {1483, 211});
+        const engine::Vec2 left = outOfSightLeft(node, {-400, 211});
+        EXPECT_NEAR(right.x, c.right, 0.01);
+        EXPECT_NEAR(left.x, c.left, 0.01);
+        EXPECT_EQ(right.y, 211);
+        EXPECT_EQ(left.y, 211);
+    }
+    applyFit(computeFit({1136, 640}));
+}
+
 class StartupTest : public testing::GameTest {
   protected:
     explicit StartupTest(engine::Size frame = {1136, 640}) : GameTest(frame) {}

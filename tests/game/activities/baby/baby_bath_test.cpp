@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "game/core/shared.h"
 #include "game/overlay/setting_panel.h"
 #include "tests/game/activity_fixture.h"
+#include "tests/game/overlay_fixture.h"
 
 namespace game::testing {
 namespace {
@@ -36,8 +38,10 @@ class BathTest : public ActivityTest {
     }
 
     Vec2 at(const std::string& name) { return harness_.centreOf(name); }
+    // The window's point for a point of the screen's layer, which a wide window scales.
+    Vec2 world(Vec2 p) const { return view_->convertToWorldSpace(p); }
     void placeToy(int k) {
-        drag(at("toyThumbs[" + std::to_string(k) + "]"), kToyRingPositions[k - 1]);
+        drag(at("toyThumbs[" + std::to_string(k) + "]"), world(kToyRingPositions[k - 1]));
     }
     void placeToys() {
         placeToy(1);
@@ -50,7 +54,7 @@ class BathTest : public ActivityTest {
                    int rounds) {
         for (int r = 0; r < rounds && !done(); ++r) {
             for (Vec2 f : fingers) {
-                harness_.touchMove(f + Vec2{0, (r % 2) ? 1.0f : 0.0f});
+                harness_.touchMove(world(f + Vec2{0, (r % 2) ? 1.0f : 0.0f}));
                 if (done()) return;
             }
         }
@@ -95,6 +99,16 @@ class BathTest : public ActivityTest {
         harness_.touchUp(kAway);
     }
     bool isDue(const engine::Node* n) const { return n->getOpacity() == kOpacityDue; }
+    // Whether `node` swings between the pulse's two scales within one period.
+    bool pulses(const engine::Node* node) {
+        float low = node->getScale(), high = low;
+        for (int frame = 0; frame < 40; ++frame) {
+            harness_.advance(kFrame);
+            low = std::min(low, node->getScale());
+            high = std::max(high, node->getScale());
+        }
+        return low < kPulseLowScale + 0.01f && high > 0.99f;
+    }
     int bursts() const {
         int n = 0;
         for (engine::Node* child : view_->getChildren()) n += child->getName() == "stepBurst";
@@ -134,6 +148,37 @@ TEST_F(BathTest, AToyLetGoAwayReturnsAndThePlacedOneStaysWobbling) {
     EXPECT_TRUE(isDue(view_->sideThumbs[0]));
 }
 
+// The toy hint glides from its start to the ring of the toy that is due: the first toy's ring
+// until it is placed, then the second's, each time a toy is let go away from its ring too.
+TEST_F(BathTest, TheToyHintGlidesToTheDueToysRing) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        Vec2 from;
+        int ring;
+    };
+    const Case kCases[] = {
+        {"the first toy let go", [this] { drag(at("toyThumbs[1]"), world(kAway)); },
+         kFirstToyHintFrom, 1},
+        {"the first toy placed", [this] { placeToy(1); }, kSecondToyHintFrom, 2},
+        {"the second toy let go",
+         [this] {
+             harness_.advance(3.0);
+             drag(at("toyThumbs[2]"), world(kAway));
+         },
+         kSecondToyHintFrom, 2},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        // A frame or two into its glide.
+        EXPECT_LT(Bath_Hint->hand->getPosition().distance(c.from), 20.0f);
+        // The glide takes 1 s; the hand then fades out where it arrived.
+        harness_.advance(1.25);
+        EXPECT_EQ(Bath_Hint->hand->getPosition(), view_->toyRings[c.ring]->getPosition());
+    }
+}
+
 // A touch that holds no toy leaves the toys and their hint alone.
 TEST_F(BathTest, ATouchEndWithoutAToyDoesNotRestartTheToyHint) {
     placeToys();
@@ -157,6 +202,64 @@ TEST_F(BathTest, ASideThumbnailReactsOnce) {
     harness_.advance(1.4 + kFrame);
     EXPECT_EQ(view_->tray->getPosition(), kTrayIn);
 }
+
+// The shampoo on the tray pulses until it is picked, and again whenever it comes back: let go
+// half-way, or once its step is done.
+TEST_F(BathTest, TheShampooThumbnailPulsesWheneverItIsOnTheTray) {
+    placeToys();
+    tapThumb(0);
+    EXPECT_TRUE(pulses(view_->shampooThumb));
+    harness_.touchDown(at("shampooThumb"));
+    ASSERT_EQ(view_->draggedTool, static_cast<int>(Tool::Shampoo));
+    EXPECT_EQ(view_->shampooThumb->getNumberOfRunningActions(), 0);
+    harness_.touchMove(kHeadFoamPositions[0] - kShampooHitOffset);
+    harness_.touchUp(kAway);
+    EXPECT_TRUE(view_->shampooThumb->isVisible());
+    EXPECT_TRUE(pulses(view_->shampooThumb)) << "let go, the shampoo pulses again";
+    harness_.touchDown(at("shampooThumb"));
+    workUntil([this] { return view_->headFoamCount >= kHeadFoamNeeded; },
+              fingers(kHeadFoamPositions, kShampooHitOffset), 40);
+    ASSERT_TRUE(isDue(view_->shower));
+    EXPECT_EQ(view_->shampooThumb->getNumberOfRunningActions(), 1) << "its step's end, once";
+    EXPECT_TRUE(pulses(view_->shampooThumb)) << "its step done, it pulses on the tray";
+}
+
+// However wide the window, the tray slides out of sight and out of reach, with the finished
+// shampoo on it; where the window does not reach its usual spot (2340x1080) it goes there.
+class BathWideWindowTest : public BathTest, public ::testing::WithParamInterface<engine::Size> {
+  protected:
+    void SetUp() override {
+        fitWindow(GetParam());
+        BathTest::SetUp();
+    }
+};
+
+TEST_P(BathWideWindowTest, TheTrayWaitsOutOfSightWithTheFinishedShampooOutOfReach) {
+    placeToys();
+    EXPECT_FALSE(showsInWindow(view_->tray));
+    if (GetParam().width == 2340) {
+        EXPECT_EQ(view_->tray->getPosition(), kTrayOut);
+    }
+    shampoo();
+    ASSERT_TRUE(isDue(view_->shower)) << "the shampoo step ended";
+    ASSERT_TRUE(view_->shampooThumb->isVisible());
+    EXPECT_FALSE(showsInWindow(view_->tray));
+    // Where the shampoo would show on a tray parked at its usual spot.
+    const engine::Rect box = view_->shampooThumb->getWorldBoundingBox();
+    const Vec2 spot = view_->convertToNodeSpace(
+                          {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2}) +
+                      (kTrayOut - view_->tray->getPosition());
+    if (windowShows(view_, spot)) {
+        harness_.audio().clear();
+        harness_.touchDown(world(spot));
+        EXPECT_EQ(view_->draggedTool, static_cast<int>(Tool::None));
+        EXPECT_EQ(effects(kClickSound), 0);
+        harness_.touchUp(world(spot));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, BathWideWindowTest, ::testing::ValuesIn(kWideWindows),
+                         windowName);
 
 TEST_F(BathTest, TheShampooSoundIsPacedAndTheShowerStaysAboveTheHead) {
     placeToys();
@@ -272,6 +375,52 @@ TEST_P(BodyRinseOrderTest, EndsOnBothConditionsInEitherOrderAndOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bath, BodyRinseOrderTest, ::testing::Bool());
+
+// The shower's loop ends with each rinse, though the finger still holds the shower, and no
+// loop plays through the soap step between them.
+TEST_F(BathTest, TheShowerLoopStopsWithEachRinseWhileTheShowerIsStillHeld) {
+    placeToys();
+    shampoo();
+    harness_.touchDown(at("shower"));
+    ASSERT_EQ(harness_.audio().activeLoops().size(), 1u);
+    workUntil([this] { return isDue(view_->sideThumbs[1]); },
+              fingers(kHeadFoamPositions, kShowerHitOffset), 40);
+    ASSERT_TRUE(isDue(view_->sideThumbs[1])) << "the head rinse ended";
+    EXPECT_TRUE(harness_.audio().activeLoops().empty()) << "held past the head rinse";
+    harness_.touchUp(world(kAway));
+    tapThumb(1);
+    harness_.touchDown(at("soapThumb"));
+    for (int k = 0; k < 10 && view_->bodyFoamCount < kBodyFoamNeeded; ++k) {
+        workUntil([this] { return view_->bodyFoamCount >= kBodyFoamNeeded; },
+                  fingers(kBodyFoamPositions, {}), 1);
+        EXPECT_TRUE(harness_.audio().activeLoops().empty()) << "during the soap step";
+    }
+    harness_.touchUp(world(kAway));
+    harness_.advance(1.2);
+    harness_.touchDown(at("shower"));
+    ASSERT_EQ(harness_.audio().activeLoops().size(), 1u);
+    std::vector<Vec2> over = fingers(kBodyFoamPositions, kShowerHitOffset);
+    for (Vec2 d : fingers(kDropPositions, kShowerHitOffset)) over.push_back(d);
+    workUntil([this] { return isDue(view_->sideThumbs[2]); }, over, 40);
+    ASSERT_TRUE(isDue(view_->sideThumbs[2])) << "the body rinse ended";
+    EXPECT_TRUE(harness_.audio().activeLoops().empty()) << "held past the body rinse";
+    harness_.touchUp(world(kAway));
+}
+
+// The shower picked up between Yes and the screen's leaving takes no loop to the level screen.
+TEST_F(BathTest, AShowerPickedAsTheScreenLeavesTakesNoLoopAlong) {
+    placeToys();
+    shampoo();
+    harness_.tap(kHomePoint);
+    harness_.advance(0.5);
+    harness_.tap(kYesPoint);
+    harness_.touchDown(at("shower"));
+    ASSERT_EQ(view_->draggedTool, static_cast<int>(Tool::Shower));
+    ASSERT_EQ(harness_.audio().activeLoops().size(), 1u);
+    harness_.advance(0.2 + 0.5 + 0.2);
+    ASSERT_EQ(runningName(), "LevelScreen");
+    EXPECT_TRUE(harness_.audio().activeLoops().empty());
+}
 
 TEST_F(BathTest, TheTowelSoundIsPacedAtEveryZeroPointSixEight) {
     placeToys();

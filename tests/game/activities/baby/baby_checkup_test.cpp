@@ -36,10 +36,15 @@ class BabyCheckupTest : public ActivityTest {
         ASSERT_EQ(BabyCheckup_setting, harness_.find("setting_panel"));
     }
 
-    void tapThumb(int k) { harness_.tap(baby_checkup::kThumbPositions[k - 1] + Vec2{5, 5}); }
-    void pick(const engine::Node* tool) { harness_.touchDown(tool->getPosition()); }
-    void move(Vec2 p) { harness_.touchMove(p); }
-    void release() { harness_.touchUp(kAway); }
+    // Touches are given in the screen layer's space, which a wide window scales.
+    Vec2 world(Vec2 p) const { return view_->convertToWorldSpace(p); }
+    void tapThumb(int k) { harness_.tap(world(baby_checkup::kThumbPositions[k - 1] + Vec2{5, 5})); }
+    void pick(const engine::Node* tool) { harness_.touchDown(world(tool->getPosition())); }
+    void move(Vec2 p) { harness_.touchMove(world(p)); }
+    void release() { harness_.touchUp(world(kAway)); }
+    void rub(Vec2 at, int times) {
+        for (int i = 0; i < times; ++i) move(at + Vec2{0, (i % 2) ? 1.0f : 0.0f});
+    }
     // Runs the game on until `seconds` after `from` (every touch event is a frame as well).
     void advanceTo(double from, double seconds) {
         harness_.advance(from + seconds - harness_.time());
@@ -448,9 +453,8 @@ TEST_F(BabyCheckupTest, EachSweatDropGoesOnItsFourthMoveAndFiveEndTheStep) {
     EXPECT_TRUE(due(6));
 }
 
-// Used, the fever pad and the second towel are parked at x 1483: out of reach at the design
-// width, in view on very wide screens (32:9 shows x up to 1705), where the spoon rests on top of
-// the parked towel.
+// Used, the fever pad and the second towel are parked beyond the right edge, out of reach, and
+// leave the spoon, which rests by the right edge of a wide screen, free.
 TEST_F(BabyCheckupTest, UsedFeverPadAndSecondTowelStayParkedAndLeaveTheSpoonFree) {
     mrXMaxGap = 569;
     playUntil(Tool::Spoon);
@@ -466,6 +470,48 @@ TEST_F(BabyCheckupTest, UsedFeverPadAndSecondTowelStayParkedAndLeaveTheSpoonFree
     EXPECT_EQ(view_->spoon->getTag(), 2);
     release();
 }
+
+// However wide the window, the fever pad waits out of sight and out of reach until its turn,
+// and the used pad and second towel are put away out of sight; where the window does not reach
+// its usual spot (2340x1080) the pad waits there.
+class BabyCheckupWideWindowTest : public BabyCheckupTest,
+                                  public ::testing::WithParamInterface<engine::Size> {
+  protected:
+    void SetUp() override {
+        fitWindow(GetParam());
+        BabyCheckupTest::SetUp();
+    }
+    // A touch where the game parks the fever pad picks nothing up.
+    void expectParkedSpotDead() {
+        const Vec2 spot = baby_checkup::kFeverToolAwayAt;
+        if (!windowShows(view_, spot)) return;
+        const int clicks = effects(kClickSound);
+        harness_.touchDown(world(spot));
+        EXPECT_EQ(view_->draggedTool, 0);
+        EXPECT_EQ(effects(kClickSound), clicks);
+        release();
+    }
+};
+
+TEST_P(BabyCheckupWideWindowTest, TheFeverPadWaitsAndUsedToolsArePutAwayOutOfSight) {
+    if (GetParam().width == 2340) {
+        EXPECT_EQ(view_->feverTool->getPosition(), baby_checkup::kFeverToolAwayAt);
+    }
+    EXPECT_FALSE(showsInWindow(view_->feverTool));
+    expectParkedSpotDead();
+    for (Tool step : {Tool::Towel, Tool::Cable, Tool::Thermometer}) {
+        playStep(step);
+        expectParkedSpotDead();
+    }
+    playStep(Tool::FeverTool);
+    EXPECT_FALSE(showsInWindow(view_->feverTool)) << "the used pad is put away";
+    expectParkedSpotDead();
+    playStep(Tool::SecondTowel);
+    EXPECT_FALSE(showsInWindow(view_->secondTowel)) << "the used towel is put away";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, BabyCheckupWideWindowTest, ::testing::ValuesIn(kWideWindows),
+                         windowName);
 
 // ---- step 6: the tablet ----
 

@@ -176,10 +176,17 @@ TEST_F(BabyFoodTest, ARightFoodFliesOntoThePlateWithTheStarAndTheListWaits) {
     ASSERT_NE(star, nullptr);
     EXPECT_EQ(star->getLocalZOrder(), 500);
 
-    harness_.advance(0.55);
-    EXPECT_EQ(view_->servedFood->getPosition(), food::kPlateAt);
+    // It grows where it was tapped, then flies, and lands with the star at 0.6 s.
+    const Vec2 tappedAt = view_->servedFood->getPosition();
+    harness_.advance(0.05);
+    EXPECT_EQ(view_->servedFood->getPosition(), tappedAt);
+    EXPECT_GT(view_->servedFood->getScale(), 0.0f);
+    EXPECT_LT(view_->servedFood->getScale(), 1.0f);
+    harness_.advance(0.5);
     EXPECT_EQ(view_->servedFood->getScale(), 1.0f);
-    harness_.advance(0.1);
+    EXPECT_NE(view_->servedFood->getPosition(), food::kPlateAt) << "still flying at 0.55 s";
+    harness_.advance(0.05 + engine::Harness::kFrame);
+    EXPECT_EQ(view_->servedFood->getPosition(), food::kPlateAt);
     EXPECT_EQ(view_->glass->getScale(), 0.0f) << "only the juice comes as a glass";
 
     // While the food is served no button answers.
@@ -198,7 +205,9 @@ TEST_F(BabyFoodTest, TheServedFoodCanBePickedOnlyWhileItRestsOnThePlate) {
     tapFood(2);
     harness_.advance(0.3);
     EXPECT_FALSE(picksUp(view_->servedFood->getPosition())) << "still flying";
-    harness_.advance(0.3);
+    harness_.advance(0.25);
+    EXPECT_FALSE(picksUp(view_->servedFood->getPosition())) << "0.05 s before it lands";
+    harness_.advance(0.05 + engine::Harness::kFrame);
     ASSERT_TRUE(picksUp(food::kPlateAt)) << "landed";
     feed();
     EXPECT_EQ(effects("EatBabySound.mp3"), 1);
@@ -360,7 +369,7 @@ TEST_F(BabyFoodTest, NoFeedingHandForAFoodTakenBeforeTheHandWasDue) {
     want(6);
     tapFood(6);
     const double served = harness_.time();
-    advanceTo(served + 0.55);
+    advanceTo(served + 0.62);
     harness_.touchDown(food::kPlateAt);
     ASSERT_EQ(view_->draggedItem, food::kHoldingFood);
     advanceTo(served + 0.75);

@@ -107,7 +107,9 @@ class BabyDressupTest : public ActivityTest {
         reveal(button);
         harness_.tap(harness_.centreOf(name));
     }
-    void tapPicture(int number) { harness_.tap(category(number).pictureAt); }
+    // The window's point for a point of the screen's layer, which a wide window scales.
+    Vec2 world(Vec2 p) const { return dressup_->convertToWorldSpace(p); }
+    void tapPicture(int number) { harness_.tap(world(category(number).pictureAt)); }
     void dress(int tag) {
         if (dressup_->currentCategory != tag / 100) {
             tapPicture(tag / 100);
@@ -151,6 +153,65 @@ TEST_F(BabyDressupTest, StartsWithTheCapListInViewAndNoSunglasses) {
     EXPECT_NE(harness_.find("itemButtons[101]")->getChildByName("separator"), nullptr);
 }
 
+// However wide the window, the lists not in use wait out of sight and out of reach (the parked
+// ones from the start, the one put away at a change); where the window does not reach their
+// usual spots (2340x1080) they wait there.
+class BabyDressupWideWindowTest : public BabyDressupTest,
+                                  public ::testing::WithParamInterface<engine::Size> {
+  protected:
+    void SetUp() override {
+        fitWindow(GetParam());
+        BabyDressupTest::SetUp();
+        // The panel's buttons follow the right edge and may lie over their usual spots.
+        Dressup_setting->setVisible(false);
+    }
+    // Taps each item where it would show on `list` waiting at its usual `spot`: nothing is
+    // worn, nothing heard.
+    void expectDeadWhereTheDesignParks(engine::ScrollView* list, Vec2 spot) {
+        EXPECT_FALSE(showsInWindow(list)) << list->getName();
+        const std::string worn[] = {wornFile(Cap), wornFile(Sunglasses), wornFile(Clothes)};
+        const Vec2 shift = spot - list->getPosition();
+        for (engine::Node* button : list->getInnerContainer()->getChildren()) {
+            const engine::Rect box = button->getWorldBoundingBox();
+            const Vec2 at = dressup_->convertToNodeSpace({box.origin.x + box.size.width / 2,
+                                                          box.origin.y + box.size.height / 2}) +
+                            shift;
+            if (!windowShows(dressup_, at)) continue;
+            SCOPED_TRACE(button->getName());
+            harness_.audio().clear();
+            harness_.tap(world(at));
+            harness_.advance(0.6);
+            for (const engine::AudioCall& call : harness_.audio().calls()) {
+                EXPECT_NE(call.op, "playEffect") << call.file;
+            }
+            EXPECT_EQ(wornFile(Cap), worn[0]);
+            EXPECT_FALSE(dressup_->wornSunglasses->isVisible());
+            EXPECT_EQ(wornFile(Clothes), worn[2]);
+        }
+    }
+};
+
+TEST_P(BabyDressupWideWindowTest, ListsNotInUseWaitOutOfSightAndOutOfReach) {
+    if (GetParam().width == 2340) {
+        EXPECT_EQ(dressup_->itemList(Sunglasses)->getPosition(), kListParked);
+        EXPECT_EQ(dressup_->itemList(Clothes)->getPosition(), kListParked);
+    }
+    expectDeadWhereTheDesignParks(dressup_->itemList(Sunglasses), kListParked);
+    expectDeadWhereTheDesignParks(dressup_->itemList(Clothes), kListParked);
+    tapPicture(Clothes);
+    harness_.advance(1.5);
+    ASSERT_EQ(dressup_->currentCategory, Clothes);
+    EXPECT_TRUE(showsInWindow(dressup_->itemList(Clothes)));
+    if (GetParam().width == 2340) {
+        EXPECT_EQ(dressup_->itemList(Cap)->getPosition(), kListsAway);
+    }
+    expectDeadWhereTheDesignParks(dressup_->itemList(Cap), kListsAway);
+    expectDeadWhereTheDesignParks(dressup_->itemList(Sunglasses), kListsAway);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, BabyDressupWideWindowTest, ::testing::ValuesIn(kWideWindows),
+                         windowName);
+
 TEST_F(BabyDressupTest, APictureOpensItsListTheCurrentOneAndAPressedOneDoNothing) {
     tapPicture(Sunglasses);
     EXPECT_EQ(dressup_->currentCategory, Sunglasses);
@@ -170,6 +231,23 @@ TEST_F(BabyDressupTest, APictureOpensItsListTheCurrentOneAndAPressedOneDoNothing
     harness_.advance(0.5);
     tapPicture(Sunglasses);
     EXPECT_EQ(dressup_->currentCategory, Sunglasses);
+}
+
+// Tapped again once its press has settled, the open category does not open again: no click,
+// its list stays in view and does not scroll to the top again.
+TEST_F(BabyDressupTest, ASecondTapOnTheOpenCategoryDoesNothing) {
+    tapPicture(Clothes);
+    harness_.advance(2.0);
+    ASSERT_EQ(dressup_->currentCategory, Clothes);
+    ASSERT_EQ(dressup_->categoryPicture(Clothes)->getNumberOfRunningActions(), 0);
+    ASSERT_FALSE(dressup_->itemList(Clothes)->isAutoScrolling());
+    harness_.audio().clear();
+    tapPicture(Clothes);
+    harness_.advance(0.3);
+    EXPECT_EQ(effects(kClickSound), 0);
+    EXPECT_EQ(dressup_->itemList(Clothes)->getPosition(), kListShown);
+    EXPECT_FALSE(dressup_->itemList(Clothes)->isAutoScrolling());
+    EXPECT_EQ(dressup_->categoryPicture(Clothes)->getNumberOfRunningActions(), 0);
 }
 
 TEST_F(BabyDressupTest, CapAndClothesNeverCompleteTheSunglassesCompleteOnce) {
@@ -207,6 +285,41 @@ TEST_F(BabyDressupTest, TheFaceIsDelightedForHalfASecondAfterEachItem) {
     EXPECT_EQ(dressup_->faceExpression->getTextureFile(), kDelightedFace);
     harness_.advance(0.15);
     EXPECT_EQ(dressup_->faceExpression->getTextureFile(), kSmilingFace);
+}
+
+// A second item landing during the first one's delight restarts the half second: the face
+// smiles 0.5 s after the last landing, not the first.
+TEST_F(BabyDressupTest, ALaterItemRestartsTheDelight) {
+    chooseItem(102);
+    harness_.advance(0.3);
+    chooseItem(103);
+    harness_.advance(dressup::kTrailFlightSeconds - 0.3 + 0.05);
+    ASSERT_EQ(dressup_->faceExpression->getTextureFile(), kDelightedFace) << "the first landed";
+    harness_.advance(0.3);
+    ASSERT_EQ(dressup_->faceExpression->getTextureFile(), kDelightedFace) << "the second landed";
+    harness_.advance(0.3);
+    // 0.65 s after the first landing, 0.35 s after the second.
+    EXPECT_EQ(dressup_->faceExpression->getTextureFile(), kDelightedFace);
+    harness_.advance(0.2);
+    EXPECT_EQ(dressup_->faceExpression->getTextureFile(), kSmilingFace);
+}
+
+// Every item of every category, the fifth of each included, is worn as its own picture.
+TEST_F(BabyDressupTest, EveryItemOfEveryCategoryIsWornAsItsOwnPicture) {
+    const struct {
+        int category;
+        const char* worn;
+    } kCategories[] = {{Cap, "Dressup_CapUSE%d.png"},
+                       {Sunglasses, "Dressup_SunGlassesUSE%d.png"},
+                       {Clothes, "Dressup_ClothUSE%d.png"}};
+    for (const auto& c : kCategories) {
+        for (int n = dressup::kItemsPerCategory; n >= 1; --n) {
+            SCOPED_TRACE(c.category * 100 + n);
+            dress(c.category * 100 + n);
+            EXPECT_EQ(wornFile(c.category), dressup::numbered(c.worn, n));
+        }
+    }
+    EXPECT_TRUE(dressup_->wornSunglasses->isVisible());
 }
 
 // The applied item's category comes from the tag chosen last, whatever list is open when the

@@ -161,6 +161,19 @@ TEST_F(PlayRoomTest, TheOtherDoorWithinTheWaitChangesTheChoice) {
     EXPECT_EQ(Mini_No, 3);
 }
 
+// The other door restarts the door's half-second wait: the room leaves 0.5 s after the second
+// tap, not the first.
+TEST_F(PlayRoomTest, TheOtherDoorRestartsTheWait) {
+    open(true);
+    harness_.tap(kShapeDoor);
+    harness_.advance(0.3);
+    harness_.tap(kColourDoor);
+    harness_.advance(0.3);
+    EXPECT_EQ(runningName(), "BabyPlayRoom") << "0.6 s after the first door, 0.3 s after the other";
+    harness_.advance(0.25);
+    EXPECT_EQ(runningName(), "MiniGameColor");
+}
+
 TEST_F(PlayRoomTest, ADoorTappedBeforeNextKeepsTheRoomOnLevelEight) {
     open(true);
     harness_.tap(kShapeDoor);

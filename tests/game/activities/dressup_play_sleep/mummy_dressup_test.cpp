@@ -165,6 +165,24 @@ TEST_F(MummyDressupTest, AnItemFliesAsTwoTrailsAndIsWornWhenTheLeadTrailLands) {
     EXPECT_EQ(praises(), 1);
 }
 
+// Every item of every category, the fifth of each included, is worn as its own picture.
+TEST_F(MummyDressupTest, EveryItemOfEveryCategoryIsWornAsItsOwnPicture) {
+    const struct {
+        int category;
+        const char* worn;
+    } kCategories[] = {{Hair, "MDressUPHairUse%d.png"},
+                       {Earrings, "MDressUPEarringsUse%d.png"},
+                       {Dress, "MDressUPDressUse%d.png"},
+                       {Necklace, "MDressUPNecklessUse%d.png"}};
+    for (const auto& c : kCategories) {
+        for (int n = dressup::kItemsPerCategory; n >= 1; --n) {
+            SCOPED_TRACE(c.category * 100 + n);
+            dress(c.category * 100 + n);
+            EXPECT_EQ(wornFile(c.category), dressup::numbered(c.worn, n));
+        }
+    }
+}
+
 // The applied item's category comes from the tag chosen last, whatever list is open when the
 // trail lands.
 struct ChoiceCase {

@@ -2,6 +2,7 @@
 // the juice pages, the bites and the towel, the category endings and the end of the activity.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/menu.h"
@@ -107,13 +108,35 @@ TEST_F(CareTest, OnlyTheTabletThumbnailIsOnTheTableAndTheNodesCarryTheirFieldNam
     EXPECT_EQ(care_->upButton->getOpacity(), kOpacityWaiting);
 }
 
+// Each next category's thumbnail comes to the table pulsing, as the first one does.
+class CareNextThumbTest : public CareTest, public ::testing::WithParamInterface<Category> {};
+
+TEST_P(CareNextThumbTest, TheNextCategorysThumbnailPulsesOnTheTable) {
+    playUntil(GetParam());
+    engine::Sprite* thumb = care_->careThumbs[GetParam()];
+    float low = thumb->getScale(), high = low;
+    for (int frame = 0; frame < 60; ++frame) {
+        harness_.frame();
+        low = std::min(low, thumb->getScale());
+        high = std::max(high, thumb->getScale());
+    }
+    EXPECT_LT(low, 0.95f);
+    EXPECT_GT(high, 0.99f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Care, CareNextThumbTest,
+                         ::testing::Values(care::Juice, care::Food, care::Towel));
+
 // ---- tablets ----
 
 TEST_F(CareTest, ATabletStillSlidingInCannotBePicked) {
     tapThumb();
     EXPECT_EQ(effects(kClickSound), 1);
     harness_.advance(0.12);
-    harness_.touchDown(care::kTabletRests[1]);
+    // Touched where it is on its way, not where it will rest.
+    ASSERT_GT(care_->tablets[1]->getNumberOfRunningActions(), 0);
+    ASSERT_NE(care_->tablets[1]->getPosition(), care::kTabletRests[1]);
+    harness_.touchDown(care_->tablets[1]->getPosition());
     EXPECT_EQ(held(), care::DragKind::None);
     release();
     harness_.advance(0.1);
@@ -122,6 +145,20 @@ TEST_F(CareTest, ATabletStillSlidingInCannotBePicked) {
     EXPECT_EQ(held(), care::DragKind::Tablet);
     EXPECT_EQ(care_->selectedIndex, 2);
     release();
+}
+
+// A category already open does not open again: no click, the panel and its items stay.
+TEST_F(CareTest, ASecondTapOnTheOpenCategoryThumbnailDoesNothing) {
+    tapThumb();
+    harness_.advance(1.0);
+    ASSERT_EQ(care_->itemPanel->getNumberOfRunningActions(), 0);
+    harness_.audio().clear();
+    tapThumb();
+    EXPECT_EQ(effects(kClickSound), 0);
+    EXPECT_EQ(care_->itemPanel->getNumberOfRunningActions(), 0) << "the panel slid in again";
+    for (int k = 0; k < care::kTabletCount; ++k) {
+        EXPECT_EQ(care_->tablets[k]->getNumberOfRunningActions(), 0) << k;
+    }
 }
 
 TEST_F(CareTest, ASwallowedTabletSparklesThenHandsOverToTheJuice) {

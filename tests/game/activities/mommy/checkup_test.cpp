@@ -10,6 +10,7 @@
 #include "engine/scroll_view.h"
 #include "game/activities/mommy/mommy_checkup.h"
 #include "game/core/globals.h"
+#include "game/core/hand_indication.h"
 #include "game/core/shared.h"
 #include "game/overlay/setting_panel.h"
 #include "tests/game/activity_fixture.h"
@@ -61,14 +62,18 @@ class CheckupTest : public ActivityTest {
         tapButton(number - 1);
         harness_.advance(0.5);
     }
+    // The window's point for a point of the screen's layer (the same at the 1136x640 shape).
+    Vec2 world(Vec2 p) const { return checkup_->convertToWorldSpace(p); }
     void moves(Vec2 p, int times) {
-        for (int i = 0; i < times; ++i) harness_.touchMove(p + Vec2{0, (i % 2) ? 0.5f : 0.0f});
+        for (int i = 0; i < times; ++i) {
+            harness_.touchMove(world(p + Vec2{0, (i % 2) ? 0.5f : 0.0f}));
+        }
     }
     // Picks up what lies at `from`, works `times` moves at `at`, lets go away from everything.
     void work(Vec2 from, Vec2 at, int times) {
-        harness_.touchDown(from);
+        harness_.touchDown(world(from));
         moves(at, times);
-        harness_.touchUp(at);
+        harness_.touchUp(world(at));
     }
     Vec2 at(const engine::Node* node) const { return node->getPosition(); }
 
@@ -130,6 +135,55 @@ class CheckupTest : public ActivityTest {
 
     MommyCheckup* checkup_ = nullptr;
 };
+
+// However wide the window, the thermometer, the fever pad and the tissue wait out of sight and
+// out of reach until their turn, and the used pad and tissue are put away out of sight; where
+// the window does not reach their usual spots (2340x1080) they wait there.
+class CheckupWideWindowTest : public CheckupTest,
+                              public ::testing::WithParamInterface<engine::Size> {
+  protected:
+    void SetUp() override {
+        fitWindow(GetParam());
+        CheckupTest::SetUp();
+    }
+    // A touch where the game parks the hand tools picks nothing up.
+    void expectParkedSpotsDead() {
+        for (Vec2 spot : {Vec2{1483, 111}, Vec2{1483, 211}}) {
+            if (!windowShows(checkup_, spot)) continue;
+            SCOPED_TRACE(spot.y);
+            const int clicks = effects(kClickSound);
+            harness_.touchDown(world(spot));
+            EXPECT_EQ(checkup_->dragKind, 0);
+            EXPECT_EQ(effects(kClickSound), clicks);
+            harness_.touchUp(world(spot));
+        }
+    }
+};
+
+TEST_P(CheckupWideWindowTest, HandToolsWaitAndArePutAwayOutOfSight) {
+    MommyCheckup& c = *checkup_;
+    if (GetParam().width == 2340) {
+        EXPECT_EQ(c.thermometer->getPosition(), (Vec2{1483, 111}));
+        EXPECT_EQ(c.feverTool->getPosition(), (Vec2{1483, 211}));
+        EXPECT_EQ(c.tissue->getPosition(), (Vec2{1483, 211}));
+    }
+    for (engine::Node* tool : {c.thermometer, c.feverTool, c.tissue}) {
+        EXPECT_FALSE(showsInWindow(tool)) << tool->getName();
+    }
+    expectParkedSpotsDead();
+    play(1);
+    expectParkedSpotsDead();
+    play(2);
+    EXPECT_EQ(c.feverTool->getTag(), checkup::kDoneTag) << "the fever step ended";
+    EXPECT_FALSE(showsInWindow(c.feverTool)) << "the used pad is put away";
+    expectParkedSpotsDead();
+    play(3);
+    EXPECT_EQ(c.tissue->getTag(), checkup::kDoneTag) << "the tissue step ended";
+    EXPECT_FALSE(showsInWindow(c.tissue)) << "the used tissue is put away";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CheckupWideWindowTest, ::testing::ValuesIn(kWideWindows),
+                         windowName);
 
 using CheckupStoryTest = ActivityTest;
 
@@ -235,6 +289,17 @@ TEST_F(CheckupTest, EachSweatDropGoesAfterFiveWipesAndFiveDropsEndTheTissueStep)
     EXPECT_FLOAT_EQ(listY(), kListTopY + 0.36f * 1100);
 }
 
+// Letting the tissue go reopens the wipe sound's gate: picked again at once, it is heard on its
+// first wipe instead of wiping silently for the rest of the 0.68 s.
+TEST_F(CheckupTest, ATissuePickedAgainIsHeardOnItsFirstWipe) {
+    playThrough(2);
+    bringIn(3);
+    work(at(checkup_->tissue), kSweat[0], 1);
+    ASSERT_EQ(effects(checkup::kTowelSound), 1);
+    work(at(checkup_->tissue), kSweat[1], 1);
+    EXPECT_EQ(effects(checkup::kTowelSound), 2);
+}
+
 TEST_F(CheckupTest, LeftOfFiveHundredTheCableStaysAndThePipeKeepsItsXWhileTheirProbesFollow) {
     playThrough(3);
     bringIn(4);
@@ -286,6 +351,22 @@ TEST_F(CheckupTest, TheCreamTakesFiftyMovesWithNewPicturesAfterTwentyAndThirty) 
     harness_.touchUp(kOnCream);
     harness_.advance(1.05);
     EXPECT_TRUE(due(8));
+}
+
+// The first release of the cream shows how to rub it in; the hint, hidden by rubbing, does
+// not come back at later releases.
+TEST_F(CheckupTest, TheRubHintShowsOnTheCreamsFirstReleaseOnly) {
+    playThrough(7);
+    bringIn(8);
+    work(at(checkup_->creamTube), kTubeFinger, 1);
+    ASSERT_EQ(checkup_->creamRubCount, 1);
+    EXPECT_GT(MommyCheckup_Hint->hand->getNumberOfRunningActions(), 0);
+    EXPECT_EQ(MommyCheckup_Hint->hand->getPosition(), checkup::kRubFrom);
+    work(kOnCream, kOnCream, 3);
+    EXPECT_EQ(checkup_->creamRubCount, 4);
+    EXPECT_EQ(MommyCheckup_Hint->hand->getNumberOfRunningActions(), 0) << "shown again";
+    harness_.advance(1.0);
+    EXPECT_EQ(MommyCheckup_Hint->hand->getOpacity(), 0);
 }
 
 TEST_F(CheckupTest, TheUltrasoundIgnoresMovesLeftOfFourHundredAndShowsTheBabiesAtTheFifth) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "engine/director.h"
@@ -681,6 +682,47 @@ TEST_F(SpaTest, LeavingTheScreenStopsTheShowerLoop) {
 }
 
 // ---- build ----
+
+// However wide the window, the pages not in use wait out of sight: the later ones beyond the
+// right edge, the used ones beyond the left; where the window does not reach their usual spots
+// (2340x1080) they wait there.
+class SpaWideWindowTest : public SpaTest, public ::testing::WithParamInterface<engine::Size> {
+  protected:
+    void SetUp() override {
+        fitWindow(GetParam());
+        SpaTest::SetUp();
+    }
+    void expectPageAway(std::span<const int> page, float designShift) {
+        for (int slot : page) {
+            const Tool tool = static_cast<Tool>(slot + 1);
+            SCOPED_TRACE(slot);
+            EXPECT_FALSE(showsInWindow(icon(tool)));
+            if (GetParam().width == 2340) {
+                EXPECT_EQ(icon(tool)->getPosition(),
+                          (spa::toolEntry(tool).panelPosition + Vec2{designShift, 0}));
+            }
+        }
+    }
+};
+
+TEST_P(SpaWideWindowTest, PagesNotInUseWaitOutOfSight) {
+    expectPageAway(spa::kSecondPage, 1200);
+    expectPageAway(spa::kThirdPage, 1200);
+    for (int slot = spa::kSecondPage[0]; slot < spa::kToolCount; ++slot) {
+        if (spa_->toolInUse[slot]->isVisible()) {
+            EXPECT_FALSE(showsInWindow(spa_->toolInUse[slot])) << slot;
+        }
+    }
+    spa_->nextToolPhase = 1;
+    spa_->NextToolEntry();
+    expectPageAway(spa::kFirstPage, -1200);
+    spa_->nextToolPhase = 2;
+    spa_->NextToolEntry();
+    expectPageAway(spa::kSecondPage, -1200);
+    expectPageAway(spa::kFirstPage, -1200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SpaWideWindowTest, ::testing::ValuesIn(kWideWindows), windowName);
 
 TEST_F(SpaTest, TheFirstPanelIsInAndTheRestWaitOffScreen) {
     for (Tool t : {Tool::FaceMask, Tool::Shower, Tool::Towel}) {

@@ -14,6 +14,9 @@
 
 #include "engine/durable_file.h"
 #include "engine/log.h"
+#ifdef _WIN32
+#include "engine/platform/windows_files.h"
+#endif
 
 namespace engine {
 namespace {
@@ -196,7 +199,7 @@ void SettingsStore::open(std::string filePath) {
         } else if (std::filesystem::is_symlink(own) && readError.empty()) {
             log("store: %s is a link to the missing %s; using empty settings, the first write "
                 "puts a file in the link's place",
-                path_.c_str(), std::filesystem::read_symlink(path_, ec).c_str());
+                path_.c_str(), std::filesystem::read_symlink(path_, ec).string().c_str());
         } else if (std::filesystem::is_directory(path_, ec)) {
             log("store: cannot read %s: it is a link to a folder; using empty settings, the "
                 "first write puts a file in the link's place",

@@ -90,7 +90,9 @@ class DesktopGame {
     void deliver(const Input& input);
     engine::Vec2 windowToDesign(float wx, float wy) const;
     engine::Vec2 outputToDesign(float ox, float oy) const;
+    bool isFullscreen() const;
     void toggleFullscreen();
+    bool escapeLeavesFullscreen(bool down);
     std::string recordHeader() const;
 
     const Options& options_;
@@ -120,6 +122,7 @@ class DesktopGame {
     bool launched_ = false;
     bool background_ = false;
     bool mouseDown_ = false;
+    bool escapeLeftFullscreen_ = false;  // the Escape now held left full screen
     int nextTouchId_ = 1;
     int mouseTouch_ = 0;
     std::map<SDL_FingerID, int> fingers_;

@@ -92,6 +92,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 error = "--size wants WIDTHxHEIGHT in pixels (1 to 16384 each), not \"" + v + "\"";
                 return std::nullopt;
             }
+            o.sizeGiven = true;
         } else if (flag == "--seed") {
             if (!value(v)) return std::nullopt;
             uint64_t seed = 0;

@@ -94,8 +94,9 @@ bool DesktopGame::launch() {
     // Without a sound device the mixer stays closed and silent but keeps ids and volumes.
     mixer_.open();
     const double start = seconds();
-    desktopHost_ =
-        std::make_unique<DesktopHost>(links_, banner_, [start] { return seconds() - start; });
+    auto clock = [start] { return seconds() - start; };
+    desktopHost_ = hostMaker_ ? hostMaker_(links_, banner_, clock)
+                              : std::make_unique<DesktopHost>(links_, banner_, clock);
     engine::AudioEngine* audio = &mixer_;
     engine::Host* host = desktopHost_.get();
     if (events_) {

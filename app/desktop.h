@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -59,6 +60,12 @@ class DesktopGame {
     DesktopGame(const DesktopGame&) = delete;
     DesktopGame& operator=(const DesktopGame&) = delete;
 
+    // Makes the host the game talks to (links, pictures, the photo notice) in place of the
+    // window's own, as the web page does; set before launch(). `clock` is the banner's time.
+    using HostMaker = std::function<std::unique_ptr<DesktopHost>(const Links& links, Banner& banner,
+                                                                 std::function<double()> clock)>;
+    void setHostMaker(HostMaker maker) { hostMaker_ = std::move(maker); }
+
     // The engine set-up, the game's launch and the start point. False if the game cannot start.
     bool launch();
     void handle(const SDL_Event& e);
@@ -104,6 +111,7 @@ class DesktopGame {
     engine::SdlMixerAudio mixer_;
     Banner banner_;
     engine::SdlCaptureRenderer capture_;
+    HostMaker hostMaker_;
     std::unique_ptr<DesktopHost> desktopHost_;
     Links links_;
     std::unique_ptr<EventStream> events_;

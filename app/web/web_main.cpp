@@ -23,8 +23,6 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scene.h"
-#include "game/core/globals.h"
-#include "game/core/scene_flow.h"
 
 namespace {
 
@@ -70,6 +68,7 @@ struct Page {
     std::ostream events{&lines};
     std::unique_ptr<app::DesktopGame> game;
     app::WebHost* host = nullptr;  // the game's host, owned by the game
+    bool ended = false;
     double last = 0;
     double owed = 0;
     struct timespec settingsStamp {};
@@ -161,28 +160,21 @@ bool launchGame() {
     return page->game->launch();
 }
 
-// A page cannot close itself: a game that ends itself (the exit question's Yes) starts again
-// from its beginning, as the app does when it is opened next.
-void restartIfEnded() {
-    if (page->game->running()) return;
+// The page starts the game afresh once it is saved (Module.onGameEnd): a page cannot close.
+void finish() {
+    if (page->ended) return;
+    page->ended = true;
+    emscripten_cancel_main_loop();
     page->game->finish();
     page->host = nullptr;
     persistSettingsIfWritten();
     EM_ASM({
         if (Module.onGameEnd) Module.onGameEnd();
     });
-    game::resetGlobals();
-    game::resetSceneFlow();
-    page->options.level.reset();
-    page->options.screen.clear();
-    if (!launchGame()) {
-        engine::log("tovani: the game could not start again");
-        emscripten_cancel_main_loop();
-    }
 }
 
 void frame() {
-    if (!page->game->running()) return restartIfEnded();
+    if (!page->game->running()) return finish();
     pollEvents();
     const double now = seconds();
     const double elapsed = std::min(now - page->last, engine::Director::kMaxFrameDelta);
@@ -197,7 +189,7 @@ void frame() {
         ++steps;
     }
     if (steps == kMaxStepsPerFrame) page->owed = std::min(page->owed, app::DesktopGame::kStep);
-    if (!page->game->running()) return restartIfEnded();
+    if (!page->game->running()) return finish();
     persistSettingsIfWritten();
     page->game->render(now);
 }
@@ -217,7 +209,7 @@ bool sendMonkeyStep(const app::MonkeyStep& step) {
             const app::PixelRect box =
                 app::letterbox(frameSize, {static_cast<float>(w), static_cast<float>(h)});
             const engine::Vec2 pixel = engine::Director::get().designToScreen(step.point);
-            e.type = step.kind == K::Down ? SDL_FINGERDOWN
+            e.type = step.kind == K::Down   ? SDL_FINGERDOWN
                      : step.kind == K::Move ? SDL_FINGERMOTION
                                             : SDL_FINGERUP;
             e.tfinger.fingerId = step.finger;
@@ -265,15 +257,13 @@ EMSCRIPTEN_KEEPALIVE void tovani_set_manual(int on) {
 }
 
 EMSCRIPTEN_KEEPALIVE int tovani_advance(int frames) {
-    if (!page || !page->game) return 0;
+    if (!page || !page->game || !page->game->running()) return 0;
     pollEvents();
-    for (int i = 0; i < frames; ++i) {
-        restartIfEnded();
-        if (!page->game->running()) return 0;
-        page->game->step();
+    for (int i = 0; i < frames && page->game->running(); ++i) page->game->step();
+    if (!page->game->running()) {
+        finish();
+        return 0;
     }
-    restartIfEnded();
-    if (!page->game->running()) return 0;
     persistSettingsIfWritten();
     page->game->render(page->game->time());
     return 1;
@@ -286,28 +276,30 @@ EMSCRIPTEN_KEEPALIVE void tovani_picture_offered(int outcome) {
 
 // The monkey's toddler input, drawn from `seed`, played on the page's game for `seconds` of
 // simulated time: its touches, back keys and hidden-page spells reach the game as the page's
-// own events do, and every frame is drawn. Returns the input events sent.
+// own events do, and every frame is drawn. Returns the input events sent; stops early, with the
+// game finished, when the game ends itself.
 EMSCRIPTEN_KEEPALIVE int tovani_monkey(unsigned seed, double seconds) {
-    if (!page || !page->game) return 0;
+    if (!page || !page->game || !page->game->running()) return 0;
     const uint64_t frames = static_cast<uint64_t>(std::lround(seconds / app::DesktopGame::kStep));
     uint64_t played = 0;
     int events = 0;
     auto oneFrame = [&] {
-        restartIfEnded();
         page->game->step();
         persistSettingsIfWritten();
-        page->game->render(page->game->time());
+        if (page->game->running()) page->game->render(page->game->time());
         ++played;
     };
     app::MonkeyInput input(seed, engine::Director::get().getWinSize());
-    while (played < frames) {
+    while (played < frames && page->game->running()) {
         for (const app::MonkeyStep& step : input.next()) {
+            if (!page->game->running()) break;
             if (sendMonkeyStep(step)) ++events;
             oneFrame();
-            for (int i = 0; i < step.idleFrames && played < frames; ++i) oneFrame();
+            for (int i = 0; i < step.idleFrames && played < frames && page->game->running(); ++i)
+                oneFrame();
         }
     }
-    restartIfEnded();
+    if (!page->game->running()) finish();
     return events;
 }
 
@@ -353,8 +345,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     page->window = SDL_CreateWindow("Tovani Care", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                    page->options.width, page->options.height,
-                                    SDL_WINDOW_SHOWN);
+                                    page->options.width, page->options.height, SDL_WINDOW_SHOWN);
     if (page->window) {
         page->renderer = SDL_CreateRenderer(page->window, -1, SDL_RENDERER_ACCELERATED);
         if (!page->renderer)

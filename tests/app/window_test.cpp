@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "app/desktop.h"
@@ -108,7 +109,7 @@ class WindowGameTest : public ::testing::Test {
         options_.seed = 3;
         options_.screen = "MainScreen";
         options_.dataDir = dataDir_.string();
-        game_ = std::make_unique<DesktopGame>(options_, window_, renderer_);
+        game_ = std::make_unique<DesktopGame>(options_, window_, renderer_, &events_);
         ASSERT_TRUE(game_->launch());
         steps(200);  // the title settles
     }
@@ -150,6 +151,7 @@ class WindowGameTest : public ::testing::Test {
     fs::path dataDir_ =
         fs::temp_directory_path() / ("tovani-window-game-" + std::to_string(::getpid()));
     Options options_;
+    std::ostringstream events_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<DesktopGame> game_;

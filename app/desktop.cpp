@@ -40,9 +40,9 @@ constexpr int kMaxStepsPerFrame = 4;
 constexpr Uint32 kBackgroundPollMs = 100;
 // The application icon the window carries (the window system scales it for its own uses).
 constexpr const char* kWindowIcon = "icons/tovani-care-128.png";
-// How long the window waits for the window manager to tell the size of its frame.
-constexpr double kFrameExtentsWaitSeconds = 0.3;
-constexpr Uint32 kFrameExtentsPollMs = 10;
+// How long the new window waits for the window manager to frame it or maximise it.
+constexpr double kWindowManagerWaitSeconds = 0.3;
+constexpr Uint32 kWindowManagerPollMs = 10;
 
 double seconds() {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
@@ -502,11 +502,11 @@ WindowSize launchSize(const Options& options, const WindowSize& wanted) {
 // area before the game fits itself to the window.
 void fitFrameIntoDisplay(SDL_Window* window, WindowSize wanted) {
     int top = 0, left = 0, bottom = 0, right = 0;
-    const double until = seconds() + kFrameExtentsWaitSeconds;
+    const double until = seconds() + kWindowManagerWaitSeconds;
     while (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
            top + left + bottom + right == 0 && seconds() < until) {
         SDL_PumpEvents();
-        SDL_Delay(kFrameExtentsPollMs);
+        SDL_Delay(kWindowManagerPollMs);
     }
     if (top + left + bottom + right == 0) return;
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
@@ -519,6 +519,20 @@ void fitFrameIntoDisplay(SDL_Window* window, WindowSize wanted) {
     SDL_SetWindowSize(window, fitted.width, fitted.height);
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                           SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+}
+
+// A window opened maximised gets its size from the window manager a moment later: the game
+// fits itself to that size, not to the plain one the window was made at.
+void awaitMaximised(SDL_Window* window, const WindowSize& made) {
+    const double until = seconds() + kWindowManagerWaitSeconds;
+    while (seconds() < until) {
+        SDL_PumpEvents();
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        const bool maximised = (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0;
+        if (maximised && (w != made.width || h != made.height)) return;
+        SDL_Delay(kWindowManagerPollMs);
+    }
 }
 
 void setWindowIcon(SDL_Window* window, const std::string& assets) {
@@ -606,14 +620,19 @@ std::optional<int> runDesktop(const Options& options) {
     }
     SDL_SetWindowMinimumSize(window, kMinWindowWidth, kMinWindowHeight);
     setWindowIcon(window, assetDirFor(options));
-    if (!options.sizeGiven && !options.fullscreen && !size.maximised)
-        fitFrameIntoDisplay(window, wanted);
+    // The renderer may make the window again (for OpenGL): the window manager is waited for on
+    // the window that stays.
     SDL_Renderer* sdl = makeRenderer(window);
     if (!sdl) {
         engine::log("tovani: no renderer for the window: %s", SDL_GetError());
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return std::nullopt;
+    }
+    if (size.maximised && !options.fullscreen) {
+        awaitMaximised(window, size);
+    } else if (!options.sizeGiven && !options.fullscreen) {
+        fitFrameIntoDisplay(window, wanted);
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl, &info);
@@ -624,7 +643,14 @@ std::optional<int> runDesktop(const Options& options) {
     WindowMemory memory({size.width, size.height, size.maximised});
     {
         DesktopGame game(options, window, sdl);
-        code = game.launch() ? runLoop(game, window, memory) : std::max(game.finish(), 1);
+        if (game.launch()) {
+            engine::log("tovani: the game fits itself to %dx%d pixels",
+                        static_cast<int>(game.frameSize().width),
+                        static_cast<int>(game.frameSize().height));
+            code = runLoop(game, window, memory);
+        } else {
+            code = std::max(game.finish(), 1);
+        }
     }
     saveWindowSize(sizeFolder, memory.size());
     SDL_DestroyRenderer(sdl);

@@ -80,6 +80,8 @@ class DesktopGame {
     uint64_t frames() const { return frames_; }
     double time() const { return static_cast<double>(frames_) * kStep; }
     uint32_t seed() const { return seed_; }
+    // The frame the game fitted itself to at launch (the output's size then).
+    engine::Size frameSize() const { return frame_; }
     const ScriptRecorder* recorder() const { return recorder_.get(); }
 
   private:

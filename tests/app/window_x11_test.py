@@ -90,6 +90,8 @@ class Window:
         self.log = tempfile.TemporaryFile()
         self.proc = subprocess.Popen([exe, *args], env=desktop.env, stdout=self.log,
                                      stderr=subprocess.STDOUT)
+        # The window is looked for once the game runs in it (a renderer may make it again).
+        wait_for("the game's launch", lambda: "fits itself to" in self.output())
         ids = wait_for("the game's window", lambda: self.d.run(
             "xdotool", "search", "--onlyvisible", "--name", "^Tovani Care$").split())
         if not ids:
@@ -101,6 +103,12 @@ class Window:
     def output(self):
         self.log.seek(0)
         return self.log.read().decode(errors="replace")
+
+    def frame(self):
+        """The frame the game fitted itself to at launch, from its log."""
+        m = wait_for("the game's launch", lambda: re.search(r"fits itself to (\d+)x(\d+)",
+                                                            self.output()))
+        return (int(m.group(1)), int(m.group(2))) if m else None
 
     def prop(self, name):
         return self.d.run("xprop", "-id", self.id, name)
@@ -189,6 +197,7 @@ def first_launch(d, exe, data):
     same_ratio = abs(w * FRAME[1] - h * FRAME[0]) <= FRAME[0]  # within a pixel of height
     check("the window fits the 1024x768 display at the game's ratio", fits and same_ratio,
           f"{w}x{h} with a frame of {left}+{right} by {top}+{bottom}")
+    check("the game fits itself to the fitted window", win.frame() == (w, h), str(win.frame()))
     icon = win.prop("_NET_WM_ICON")
     check("the window carries the application icon", "Icon (128 x 128)" in icon,
           icon.splitlines()[0][:60] if icon else "no _NET_WM_ICON")
@@ -248,7 +257,9 @@ def later_launches(d, exe, data):
 
     win = Window(d, exe, "--data", data)
     maximised = wait_for("maximised", lambda: "MAXIMIZED_HORZ" in win.state())
-    check("and opens maximised the next time", bool(maximised), win.state().strip())
+    check("and opens maximised the next time, the game fitted to the maximised window",
+          bool(maximised) and win.frame() == win.size(), f"{win.state().strip()}; frame "
+          f"{win.frame()}, window {win.size()}")
     win.close()
 
     win = Window(d, exe, "--data", data, "--size", "640x360")

@@ -1,5 +1,5 @@
-// The window front end: the fixed-step loop, input, background/foreground and letterboxed full
-// screen.
+// The window front end: the fixed-step loop, input, background/foreground, a resizable window
+// and full screen, both letterboxed.
 #include "app/desktop.h"
 
 #include <SDL.h>
@@ -9,20 +9,25 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/headless.h"
 #include "app/host_desktop.h"
 #include "app/links.h"
+#include "app/window_size.h"
 #include "engine/audio.h"
 #include "engine/audio/sdl/sdl_mixer_audio.h"
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/render/sdl/sdl_capture_renderer.h"
 #include "engine/render/sdl/sdl_renderer.h"
 #include "engine/render_texture.h"
+#include "engine/texture.h"
 #include "game/core/app_delegate.h"
 
 #ifdef _WIN32
@@ -37,6 +42,11 @@ namespace {
 // the time, so one slow frame does not start a spiral of ever slower ones.
 constexpr int kMaxStepsPerFrame = 4;
 constexpr Uint32 kBackgroundPollMs = 100;
+// The application icon the window carries (the window system scales it for its own uses).
+constexpr const char* kWindowIcon = "icons/tovani-care-128.png";
+// How long the new window waits for the window manager to frame it or maximise it.
+constexpr double kWindowManagerWaitSeconds = 0.3;
+constexpr Uint32 kWindowManagerPollMs = 10;
 
 double seconds() {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
@@ -88,8 +98,9 @@ bool DesktopGame::launch() {
     // Without a sound device the mixer stays closed and silent but keeps ids and volumes.
     mixer_.open();
     const double start = seconds();
-    desktopHost_ =
-        std::make_unique<DesktopHost>(links_, banner_, [start] { return seconds() - start; });
+    auto clock = [start] { return seconds() - start; };
+    desktopHost_ = hostMaker_ ? hostMaker_(links_, banner_, clock)
+                              : std::make_unique<DesktopHost>(links_, banner_, clock);
     engine::AudioEngine* audio = &mixer_;
     engine::Host* host = desktopHost_.get();
     if (events_) {
@@ -286,11 +297,29 @@ engine::Vec2 DesktopGame::windowToDesign(float wx, float wy) const {
     return outputToDesign(wx * sx, wy * sy);
 }
 
+bool DesktopGame::isFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 void DesktopGame::toggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    const bool full = isFullscreen();
     if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         engine::log("tovani: cannot switch full screen: %s", SDL_GetError());
     }
+}
+
+// Escape in full screen leaves full screen, as players and video players do; its release
+// belongs to that press, so the game hears neither.
+bool DesktopGame::escapeLeavesFullscreen(bool down) {
+    if (down) {
+        if (!isFullscreen()) return false;
+        toggleFullscreen();
+        escapeLeftFullscreen_ = true;
+        return true;
+    }
+    const bool ours = escapeLeftFullscreen_;
+    escapeLeftFullscreen_ = false;
+    return ours;
 }
 
 void DesktopGame::handle(const SDL_Event& e) {
@@ -324,6 +353,7 @@ void DesktopGame::handle(const SDL_Event& e) {
                 if (down) toggleFullscreen();
                 break;
             }
+            if (k == SDLK_ESCAPE && escapeLeavesFullscreen(down)) break;
             if (k == SDLK_ESCAPE) {
                 backKey(down, engine::KeyCode::Escape);
             } else if (k == SDLK_BACKSPACE || k == SDLK_AC_BACK) {
@@ -411,17 +441,27 @@ void DesktopGame::render(double now) {
 
 namespace {
 
-// The real-time loop: as many fixed steps as the clock has owed, then a frame drawn.
-int runLoop(DesktopGame& game) {
+// The real-time loop: as many fixed steps as the clock has owed, then a frame drawn. Every
+// window event also tells `memory` how the window is now.
+int runLoop(DesktopGame& game, SDL_Window* window, WindowMemory& memory) {
     const double start = seconds();
     double last = start;
     double owed = 0;
+    auto take = [&](const SDL_Event& e) {
+        game.handle(e);
+        if (e.type != SDL_WINDOWEVENT) return;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        const Uint32 flags = SDL_GetWindowFlags(window);
+        memory.observe(w, h, (flags & SDL_WINDOW_FULLSCREEN) != 0,
+                       (flags & SDL_WINDOW_MAXIMIZED) != 0);
+    };
     while (game.running()) {
         SDL_Event e;
         if (game.inBackground()) {
-            if (SDL_WaitEventTimeout(&e, kBackgroundPollMs)) game.handle(e);
+            if (SDL_WaitEventTimeout(&e, kBackgroundPollMs)) take(e);
         }
-        while (game.running() && SDL_PollEvent(&e)) game.handle(e);
+        while (game.running() && SDL_PollEvent(&e)) take(e);
         const double now = seconds();
         owed += std::min(now - last, engine::Director::kMaxFrameDelta);
         last = now;
@@ -438,6 +478,88 @@ int runLoop(DesktopGame& game) {
         if (untilNext > 0.002) SDL_Delay(static_cast<Uint32>(untilNext * 1000));
     }
     return game.finish();
+}
+
+// The folder the window's size is kept in: the settings' folder.
+std::string windowSizeFolder(const Options& options) {
+    if (!options.dataDir.empty()) return options.dataDir;
+    return engine::FileUtils{}.writablePath();
+}
+
+// The size asked for (--size), else the one kept from the last run, else the default.
+WindowSize wantedSize(const Options& options, const std::string& folder) {
+    if (!options.sizeGiven) {
+        if (const std::optional<WindowSize> kept = loadWindowSize(folder)) return *kept;
+    }
+    return {options.width, options.height, false};
+}
+
+// A size not asked for by --size is made smaller, at its ratio, to fit the display's usable area.
+WindowSize launchSize(const Options& options, const WindowSize& wanted) {
+    SDL_Rect usable{};
+    if (options.sizeGiven || SDL_GetDisplayUsableBounds(0, &usable) != 0) return wanted;
+    return fitInto(wanted, usable.w, usable.h);
+}
+
+// The window manager's frame is known a moment after the window is up (and never without a
+// window manager): the window shrinks again, if it must, so that frame and all fit the usable
+// area before the game fits itself to the window.
+void fitFrameIntoDisplay(SDL_Window* window, WindowSize wanted) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    const double until = seconds() + kWindowManagerWaitSeconds;
+    while (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
+           top + left + bottom + right == 0 && seconds() < until) {
+        SDL_PumpEvents();
+        SDL_Delay(kWindowManagerPollMs);
+    }
+    if (top + left + bottom + right == 0) return;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    const WindowSize fitted = fitInto(wanted, usable.w - left - right, usable.h - top - bottom);
+    if (fitted.width == w && fitted.height == h) return;
+    SDL_SetWindowSize(window, fitted.width, fitted.height);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+}
+
+// A window opened maximised gets its size from the window manager a moment later: the game
+// fits itself to that size, not to the plain one the window was made at.
+void awaitMaximised(SDL_Window* window, const WindowSize& made) {
+    const double until = seconds() + kWindowManagerWaitSeconds;
+    while (seconds() < until) {
+        SDL_PumpEvents();
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        const bool maximised = (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0;
+        if (maximised && (w != made.width || h != made.height)) return;
+        SDL_Delay(kWindowManagerPollMs);
+    }
+}
+
+void setWindowIcon(SDL_Window* window, const std::string& assets) {
+    const std::string file = assets + "/" + kWindowIcon;
+    std::string bytes, why;
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    if (!engine::FileUtils::readFile(file, bytes)) {
+        engine::log("tovani: no window icon at %s", file.c_str());
+        return;
+    }
+    if (!engine::decodeImage(bytes, w, h, rgba, why)) {
+        engine::log("tovani: the window icon %s cannot be read: %s", file.c_str(), why.c_str());
+        return;
+    }
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) {
+        engine::log("tovani: the window icon cannot be made: %s", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 
 SDL_Renderer* makeRenderer(SDL_Window* window) {
@@ -492,16 +614,23 @@ std::optional<int> runDesktop(const Options& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return std::nullopt;
     }
-    const Uint32 flags =
-        SDL_WINDOW_SHOWN | (options.fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0});
-    SDL_Window* window =
-        SDL_CreateWindow("Tovani Care", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options.width, options.height, flags);
+    const std::string sizeFolder = windowSizeFolder(options);
+    const WindowSize wanted = wantedSize(options, sizeFolder);
+    const WindowSize size = launchSize(options, wanted);
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (size.maximised) flags |= SDL_WINDOW_MAXIMIZED;
+    SDL_Window* window = SDL_CreateWindow("Tovani Care", SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
     if (!window) {
         engine::log("tovani: cannot open a window: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return std::nullopt;
     }
+    SDL_SetWindowMinimumSize(window, kMinWindowWidth, kMinWindowHeight);
+    setWindowIcon(window, assetDirFor(options));
+    // The renderer may make the window again (for OpenGL): the window manager is waited for on
+    // the window that stays.
     SDL_Renderer* sdl = makeRenderer(window);
     if (!sdl) {
         engine::log("tovani: no renderer for the window: %s", SDL_GetError());
@@ -509,16 +638,30 @@ std::optional<int> runDesktop(const Options& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return std::nullopt;
     }
+    if (size.maximised && !options.fullscreen) {
+        awaitMaximised(window, size);
+    } else if (!options.sizeGiven && !options.fullscreen) {
+        fitFrameIntoDisplay(window, wanted);
+    }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl, &info);
     engine::log("tovani: a window on SDL's %s video driver, drawn by its %s renderer",
                 driver.c_str(), info.name ? info.name : "unknown");
     if (options.hideCursor) SDL_ShowCursor(SDL_DISABLE);
     int code = 0;
+    WindowMemory memory({size.width, size.height, size.maximised});
     {
         DesktopGame game(options, window, sdl);
-        code = game.launch() ? runLoop(game) : std::max(game.finish(), 1);
+        if (game.launch()) {
+            engine::log("tovani: the game fits itself to %dx%d pixels",
+                        static_cast<int>(game.frameSize().width),
+                        static_cast<int>(game.frameSize().height));
+            code = runLoop(game, window, memory);
+        } else {
+            code = std::max(game.finish(), 1);
+        }
     }
+    saveWindowSize(sizeFolder, memory.size());
     SDL_DestroyRenderer(sdl);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -59,6 +60,12 @@ class DesktopGame {
     DesktopGame(const DesktopGame&) = delete;
     DesktopGame& operator=(const DesktopGame&) = delete;
 
+    // Makes the host the game talks to (links, pictures, the photo notice) in place of the
+    // window's own, as the web page does; set before launch(). `clock` is the banner's time.
+    using HostMaker = std::function<std::unique_ptr<DesktopHost>(const Links& links, Banner& banner,
+                                                                 std::function<double()> clock)>;
+    void setHostMaker(HostMaker maker) { hostMaker_ = std::move(maker); }
+
     // The engine set-up, the game's launch and the start point. False if the game cannot start.
     bool launch();
     void handle(const SDL_Event& e);
@@ -73,6 +80,8 @@ class DesktopGame {
     uint64_t frames() const { return frames_; }
     double time() const { return static_cast<double>(frames_) * kStep; }
     uint32_t seed() const { return seed_; }
+    // The frame the game fitted itself to at launch (the output's size then).
+    engine::Size frameSize() const { return frame_; }
     const ScriptRecorder* recorder() const { return recorder_.get(); }
 
   private:
@@ -90,7 +99,9 @@ class DesktopGame {
     void deliver(const Input& input);
     engine::Vec2 windowToDesign(float wx, float wy) const;
     engine::Vec2 outputToDesign(float ox, float oy) const;
+    bool isFullscreen() const;
     void toggleFullscreen();
+    bool escapeLeavesFullscreen(bool down);
     std::string recordHeader() const;
 
     const Options& options_;
@@ -102,6 +113,7 @@ class DesktopGame {
     engine::SdlMixerAudio mixer_;
     Banner banner_;
     engine::SdlCaptureRenderer capture_;
+    HostMaker hostMaker_;
     std::unique_ptr<DesktopHost> desktopHost_;
     Links links_;
     std::unique_ptr<EventStream> events_;
@@ -120,6 +132,7 @@ class DesktopGame {
     bool launched_ = false;
     bool background_ = false;
     bool mouseDown_ = false;
+    bool escapeLeftFullscreen_ = false;  // the Escape now held left full screen
     int nextTouchId_ = 1;
     int mouseTouch_ = 0;
     std::map<SDL_FingerID, int> fingers_;

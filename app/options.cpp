@@ -92,6 +92,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 error = "--size wants WIDTHxHEIGHT in pixels (1 to 16384 each), not \"" + v + "\"";
                 return std::nullopt;
             }
+            o.sizeGiven = true;
         } else if (flag == "--seed") {
             if (!value(v)) return std::nullopt;
             uint64_t seed = 0;
@@ -258,8 +259,10 @@ Tovani Care opens in a window. Without a display (no DISPLAY or WAYLAND_DISPLAY,
 video device) it plays the headless demo instead.
 
 Window:
-  --size WxH          window size in pixels (default 1136x640); any ratio works, the game
-                      fits itself to the window's pixel size at launch
+  --size WxH          window size in pixels, taken as it is (default: the size the window
+                      was last left at, else 1136x640, made smaller at its shape to fit the
+                      display); any ratio works, the game fits itself to the window's pixel
+                      size at launch
   --data DIR          folder for the settings and the saved picture (default: the user's
                       data folder, $XDG_DATA_HOME/tovani-care or ~/.local/share/tovani-care)
   --assets DIR        asset pack to play from (default: the bundled pack: assets beside
@@ -279,9 +282,10 @@ Window:
                       --headless --script FILE and those flags it gives the same scene,
                       audio, store, url and host events. A record starts from a fresh data
                       folder (a first run), so it takes no --data
-  Keys: F11 full screen (letterboxed), Escape and Backspace are the back key. The mouse is
-  one finger; touch screens work too. Minimising or leaving the window sends the game to
-  the background.
+  The window resizes and maximises, the frame letterboxed into it; its last size is kept
+  in window.txt in the data folder. Keys: F11 full screen (letterboxed) and Escape leaves
+  it; Backspace, and Escape in a window, are the back key. The mouse is one finger; touch
+  screens work too. Minimising or leaving the window sends the game to the background.
 
 Link flags (also read from the environment when the flag is absent):
   --store-url URL       the game's store page        (TOVANI_STORE_URL)

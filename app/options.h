@@ -14,6 +14,7 @@ struct Options {
     Mode mode = Mode::Window;
     int width = 1136;  // the window or headless frame, in pixels
     int height = 640;
+    bool sizeGiven = false;  // --size: the window takes it as it stands, over the remembered size
     std::optional<uint32_t> seed;  // absent: 1 headless, unpredictable in the window
     std::string dataDir;           // empty: the user's data folder (XDG)
     std::string assetsDir;         // empty: the bundled pack

@@ -5,7 +5,10 @@
 #   scripts/web.sh serve   builds, then serves build-web/ on localhost (PORT, default 8136)
 #   scripts/web.sh libs    only the toolchain and the libraries (to fill the cache ahead)
 #   scripts/web.sh test    builds, then plays the page in headless Chromium and compares its
-#                          screenshots and scene events with the native headless driver's
+#                          screenshots and scene events with the native headless driver's; then
+#                          checks that it installs, plays offline, takes a new build, fills the
+#                          page, asks to turn an upright device, downloads the saved picture,
+#                          starts its sound on the first touch and stands a minute of the monkey
 # The libraries (SDL2, SDL2_mixer, FreeType, pugixml, zlib) are built from Debian's source packages
 # with emscripten, once, into TOVANI_WEB_CACHE (default ~/.cache/tovani-web).
 set -euo pipefail

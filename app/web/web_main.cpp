@@ -1,10 +1,12 @@
-// The game in a web page: the window front end on a canvas, stepped by the browser's frame
-// callback, with its settings kept in the browser's IndexedDB.
+// The game in a web page: the window front end on a canvas the page sized for it, stepped by the
+// browser's frame callback, with its settings kept in the browser's IndexedDB and the saved
+// picture handed to the page.
 #include <SDL.h>
 #include <emscripten.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -14,7 +16,9 @@
 
 #include "app/desktop.h"
 #include "app/headless.h"
+#include "app/monkey.h"
 #include "app/options.h"
+#include "app/web/web_host.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/node.h"
@@ -24,8 +28,6 @@ namespace {
 
 // The page mounts IndexedDB here before the game starts (shell.html).
 constexpr const char* kDataDir = "/data";
-constexpr int kCanvasWidth = 1136;
-constexpr int kCanvasHeight = 640;
 // After a stall (a hidden tab, a slow frame) the game catches up by at most this many steps.
 constexpr int kMaxStepsPerFrame = 4;
 
@@ -65,6 +67,8 @@ struct Page {
     PageLines lines;
     std::ostream events{&lines};
     std::unique_ptr<app::DesktopGame> game;
+    app::WebHost* host = nullptr;  // the game's host, owned by the game
+    bool ended = false;
     double last = 0;
     double owed = 0;
     struct timespec settingsStamp {};
@@ -124,9 +128,45 @@ void pollEvents() {
     while (page->game->running() && SDL_PollEvent(&e)) handle(e);
 }
 
+// The page hands the picture to the browser (Module.savePicture), which answers through
+// tovani_picture_offered; the page records when the notice shows (Module.onPhotoNotice).
+std::unique_ptr<app::DesktopHost> makeHost(const app::Links& links, app::Banner& banner,
+                                           std::function<double()> clock) {
+    auto offer = [](const std::string& path) {
+        EM_ASM(
+            {
+                if (Module.savePicture) {
+                    Module.savePicture(UTF8ToString($0));
+                } else {
+                    Module._tovani_picture_offered(0);
+                }
+            },
+            path.c_str());
+    };
+    auto noticeShown = [] {
+        EM_ASM({
+            if (Module.onPhotoNotice) Module.onPhotoNotice();
+        });
+    };
+    auto host = std::make_unique<app::WebHost>(links, banner, std::move(clock), offer, noticeShown);
+    page->host = host.get();
+    return host;
+}
+
+bool launchGame() {
+    page->game = std::make_unique<app::DesktopGame>(page->options, page->window, page->renderer,
+                                                    &page->events);
+    page->game->setHostMaker(makeHost);
+    return page->game->launch();
+}
+
+// The page starts the game afresh once it is saved (Module.onGameEnd): a page cannot close.
 void finish() {
+    if (page->ended) return;
+    page->ended = true;
     emscripten_cancel_main_loop();
     page->game->finish();
+    page->host = nullptr;
     persistSettingsIfWritten();
     EM_ASM({
         if (Module.onGameEnd) Module.onGameEnd();
@@ -154,6 +194,50 @@ void frame() {
     page->game->render(now);
 }
 
+// A monkey's step as the page's own event: fingers on the canvas, the back key, the page hidden
+// and shown. False for a pause.
+bool sendMonkeyStep(const app::MonkeyStep& step) {
+    using K = app::MonkeyStep::Kind;
+    SDL_Event e{};
+    switch (step.kind) {
+        case K::Down:
+        case K::Move:
+        case K::Up: {
+            const engine::Size frameSize = engine::Director::get().getFrameSize();
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(page->renderer, &w, &h);
+            const app::PixelRect box =
+                app::letterbox(frameSize, {static_cast<float>(w), static_cast<float>(h)});
+            const engine::Vec2 pixel = engine::Director::get().designToScreen(step.point);
+            e.type = step.kind == K::Down   ? SDL_FINGERDOWN
+                     : step.kind == K::Move ? SDL_FINGERMOTION
+                                            : SDL_FINGERUP;
+            e.tfinger.fingerId = step.finger;
+            e.tfinger.x = (box.x + pixel.x * box.w / frameSize.width) / static_cast<float>(w);
+            e.tfinger.y = (box.y + pixel.y * box.h / frameSize.height) / static_cast<float>(h);
+            handle(e);
+            return true;
+        }
+        case K::Back:
+            for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+                e.type = type;
+                e.key.keysym.sym = SDLK_AC_BACK;
+                handle(e);
+            }
+            return true;
+        case K::Background:
+        case K::Foreground:
+            e.type = SDL_WINDOWEVENT;
+            e.window.event =
+                step.kind == K::Background ? SDL_WINDOWEVENT_HIDDEN : SDL_WINDOWEVENT_SHOWN;
+            handle(e);
+            return true;
+        case K::Idle:
+            return false;
+    }
+    return false;
+}
+
 // A world point as a pixel of the canvas.
 void toCanvas(engine::Vec2 world, double* out) {
     const engine::Vec2 pixel = engine::Director::get().designToScreen(world);
@@ -176,10 +260,47 @@ EMSCRIPTEN_KEEPALIVE int tovani_advance(int frames) {
     if (!page || !page->game || !page->game->running()) return 0;
     pollEvents();
     for (int i = 0; i < frames && page->game->running(); ++i) page->game->step();
-    if (!page->game->running()) return 0;
+    if (!page->game->running()) {
+        finish();
+        return 0;
+    }
     persistSettingsIfWritten();
     page->game->render(page->game->time());
     return 1;
+}
+
+// The page is done with the picture: 0 it went nowhere, 1 downloaded, 2 shared.
+EMSCRIPTEN_KEEPALIVE void tovani_picture_offered(int outcome) {
+    if (page && page->host) page->host->pictureOffered(static_cast<app::PictureOutcome>(outcome));
+}
+
+// The monkey's toddler input, drawn from `seed`, played on the page's game for `seconds` of
+// simulated time: its touches, back keys and hidden-page spells reach the game as the page's
+// own events do, and every frame is drawn. Returns the input events sent; stops early, with the
+// game finished, when the game ends itself.
+EMSCRIPTEN_KEEPALIVE int tovani_monkey(unsigned seed, double seconds) {
+    if (!page || !page->game || !page->game->running()) return 0;
+    const uint64_t frames = static_cast<uint64_t>(std::lround(seconds / app::DesktopGame::kStep));
+    uint64_t played = 0;
+    int events = 0;
+    auto oneFrame = [&] {
+        page->game->step();
+        persistSettingsIfWritten();
+        if (page->game->running()) page->game->render(page->game->time());
+        ++played;
+    };
+    app::MonkeyInput input(seed, engine::Director::get().getWinSize());
+    while (played < frames && page->game->running()) {
+        for (const app::MonkeyStep& step : input.next()) {
+            if (!page->game->running()) break;
+            if (sendMonkeyStep(step)) ++events;
+            oneFrame();
+            for (int i = 0; i < step.idleFrames && played < frames && page->game->running(); ++i)
+                oneFrame();
+        }
+    }
+    if (!page->game->running()) finish();
+    return events;
 }
 
 // The canvas pixel at the centre of the running scene's node `name`; false when there is none.
@@ -208,9 +329,8 @@ int main(int argc, char** argv) {
         engine::log("tovani: %s", error.c_str());
         return 2;
     }
+    // The page passes the canvas size it chose (--size), which the game fits itself to.
     page->options = *options;
-    page->options.width = kCanvasWidth;
-    page->options.height = kCanvasHeight;
     if (page->options.dataDir.empty()) page->options.dataDir = kDataDir;
     if (!app::isStartable(app::startPointOf(page->options), error)) {
         engine::log("tovani: %s", error.c_str());
@@ -225,7 +345,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     page->window = SDL_CreateWindow("Tovani Care", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                    kCanvasWidth, kCanvasHeight, SDL_WINDOW_SHOWN);
+                                    page->options.width, page->options.height, SDL_WINDOW_SHOWN);
     if (page->window) {
         page->renderer = SDL_CreateRenderer(page->window, -1, SDL_RENDERER_ACCELERATED);
         if (!page->renderer)
@@ -239,9 +359,7 @@ int main(int argc, char** argv) {
     SDL_GetRendererInfo(page->renderer, &info);
     engine::log("tovani: drawing with SDL's %s renderer", info.name ? info.name : "unknown");
 
-    page->game = std::make_unique<app::DesktopGame>(page->options, page->window, page->renderer,
-                                                    &page->events);
-    if (!page->game->launch()) {
+    if (!launchGame()) {
         page->game->finish();
         return 1;
     }

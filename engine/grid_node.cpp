@@ -80,14 +80,26 @@ void GridNode::visit(Renderer& renderer, const Affine& parentWorld, const DrawSt
         return;
     }
     const Affine world = parentWorld * getNodeToParentTransform();
-    const Size size = getContentSize();
-    const Rect area = world.applyToRect({0, 0, size.width, size.height});
+    const Rect local = coveredRect(world);
+    const Rect area = world.applyToRect(local);
     if (area.size.width <= 0 || area.size.height <= 0) return;
 
     const TexturePtr image = imageOfChildren(renderer, parentWorld, parentState, area);
     if (!image) return;
-    renderer.drawWarpedImage(image.get(), world, size, cellsX_, cellsY_, offsets_,
+    const Affine meshWorld = world * Affine{1, 0, 0, 1, local.origin.x, local.origin.y};
+    renderer.drawWarpedImage(image.get(), meshWorld, local.size, cellsX_, cellsY_, offsets_,
                              Color4B{255, 255, 255, 255}, BlendMode::Alpha);
+}
+
+Rect GridNode::coveredRect(const Affine& world) const {
+    const Size size = getContentSize();
+    const Rect own{0, 0, size.width, size.height};
+    const Size window = Director::get().getWinSize();
+    const Rect seen = world.inverse().applyToRect({0, 0, window.width, window.height});
+    if (seen.size.width <= 0 || seen.size.height <= 0) return own;
+    const float left = std::min(own.minX(), seen.minX()), right = std::max(own.maxX(), seen.maxX());
+    const float bottom = std::min(own.minY(), seen.minY()), top = std::max(own.maxY(), seen.maxY());
+    return {left, bottom, right - left, top - bottom};
 }
 
 TexturePtr GridNode::imageOfChildren(Renderer& renderer, const Affine& parentWorld,

@@ -10,9 +10,12 @@
 namespace engine {
 
 // The grid covers the window (content size = the window size, position at its lower-left,
-// like a layer). Its children are drawn off screen and then through a mesh of gridX by gridY
-// cells whose vertices a grid action displaces. The effect is visual only: boxes and hit tests
-// never change. A grid action is an action of the grid node itself, never of its children.
+// like a layer), and still the whole window under a parent that scales it (a screen layer
+// undoing the window's stretch on a wide or tall window): the mesh then spans the window in the
+// grid's own points, so what its children draw beyond the design area ripples too. Its children are
+// drawn off screen and then through a mesh of gridX by gridY cells whose vertices a grid action
+// displaces. The effect is visual only: boxes and hit tests never change. A grid action is an
+// action of the grid node itself, never of its children.
 class GridNode : public Node {
   public:
     GridNode();
@@ -41,6 +44,8 @@ class GridNode : public Node {
 
   private:
     void layOutOffsets() const;
+    // The local rectangle the mesh spans: the content box, widened to all of the window.
+    Rect coveredRect(const Affine& world) const;
     // The children's image for this frame: the one kept from the last frame when they draw
     // exactly what they drew then and the renderer still holds it, else drawn afresh.
     TexturePtr imageOfChildren(Renderer& renderer, const Affine& parentWorld,

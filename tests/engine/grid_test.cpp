@@ -161,6 +161,43 @@ TEST_F(GridTest, AWavingGridDrawsItsChildrenOffScreenAndThenTheDisplacedMesh) {
     EXPECT_NEAR(v.uv.y, 1.0f - static_cast<float>(j) / kCells, 1e-5);
 }
 
+// A screen layer undoes the window's stretch by scaling itself: on a window wider than the
+// design, the layer's own points reach beyond 0..1136, and a grid in it must ripple there too,
+// or whatever its children draw past the design area (the play room's grass) is cut off.
+TEST_F(GridTest, UnderAScaledLayerTheMeshStillSpansTheWholeWindow) {
+    Node* layer = Node::create<Node>();
+    scene_->addChild(layer, 2);
+    layer->setScale(0.5f, 1.0f);
+    layer->setPosition(284, 0);  // the design area centred, as a wide window's layer has it
+    grid_->removeFromParent();
+    grid_ = GridNode::create();
+    layer->addChild(grid_);
+    Sprite* grass = Sprite::createWithTexture(backdrop_->getTexture());
+    grass->setPosition(568, 320);
+    grid_->addChild(grass);
+    grid_->runAction(repeatForever(backdropWaves()));
+    startActions();
+    frames(120);
+
+    testing::RecordingRenderer renderer;
+    Director::get().drawScene(renderer);
+    ASSERT_EQ(renderer.offscreens.size(), 1u);
+    EXPECT_EQ(renderer.offscreens[0].origin, Vec2(0, 0));
+    EXPECT_EQ(renderer.offscreens[0].size, Size(1136, 640));
+    ASSERT_EQ(renderer.drawCount(), 2);
+    const auto& mesh = renderer.batches[1];
+    float left = 1e9f, right = -1e9f;
+    for (size_t j = 0; j <= kCells; ++j) {
+        const size_t row = j * (kCells + 1);
+        left = std::min(left, mesh.vertices[row].position.x - grid_->vertexOffsets()[row].x * 0.5f);
+        const size_t end = row + kCells;
+        right =
+            std::max(right, mesh.vertices[end].position.x - grid_->vertexOffsets()[end].x * 0.5f);
+    }
+    EXPECT_NEAR(left, 0.0f, 1e-2) << "the mesh starts at the window's left edge";
+    EXPECT_NEAR(right, 1136.0f, 1e-2) << "and ends at its right edge";
+}
+
 TEST_F(GridTest, AWarpWithTheWrongNumberOfOffsetsIsDrawnFlatWithALogLine) {
     testing::RecordingRenderer renderer;
     const std::vector<Vec2> tooFew(5, Vec2{3, 3});

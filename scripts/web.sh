@@ -28,61 +28,20 @@ die() {
   exit 1
 }
 
-as_root=()
-if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
+. "$root/scripts/lib/debian_sources.sh"
 
 # --- the toolchain and the browser ---
 
 setup() {
   local packages=(emscripten chromium dpkg-dev cmake ninja-build libstb-dev nlohmann-json3-dev
     python3 build-essential)
-  local missing=()
   # Node may come from elsewhere than Debian (with its own npm); Debian's is used where none is.
   command -v node >/dev/null || packages+=(nodejs)
   command -v npm >/dev/null || packages+=(npm)
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  # Source packages need deb-src entries; this file adds them for the suites already in use.
-  local src=/etc/apt/sources.list.d/tovani-web-src.sources
-  local updated=0
-  if ! apt-get indextargets 2>/dev/null | grep -q 'Identifier: Sources'; then
-    say "adding deb-src entries ($src)"
-    local suites
-    suites=$(sed -n 's/^Suites: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -1)
-    "${as_root[@]}" tee "$src" >/dev/null <<EOF
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: ${suites:-bookworm bookworm-updates}
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-    "${as_root[@]}" apt-get update -qq || die "apt-get update"
-    updated=1
-  fi
-  if [ ${#missing[@]} -gt 0 ]; then
-    say "installing ${missing[*]}"
-    [ "$updated" = 1 ] || "${as_root[@]}" apt-get update -qq || die "apt-get update"
-    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends \
-      "${missing[@]}" >/dev/null || die "apt-get install ${missing[*]}"
-  fi
+  install_packages "${packages[@]}"
 }
 
 # --- the libraries, once ---
-
-# Unpacks Debian's source package $1 into the cache; prints the folder.
-source_of() {
-  local pkg=$1 dir
-  mkdir -p "$cache/src"
-  dir=$(find "$cache/src" -maxdepth 1 -type d -name "$2-[0-9]*" | head -1)
-  if [ -z "$dir" ]; then
-    (cd "$cache/src" && apt-get source -qq "$pkg" >"$cache/src/$pkg.log" 2>&1) ||
-      die "apt-get source $pkg (see $cache/src/$pkg.log)"
-    dir=$(find "$cache/src" -maxdepth 1 -type d -name "$2-[0-9]*" | head -1)
-  fi
-  [ -n "$dir" ] || die "no source folder for $pkg"
-  echo "$dir"
-}
 
 # Builds and installs one library with emcmake unless its stamp is there.
 library() {

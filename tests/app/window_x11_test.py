@@ -59,6 +59,11 @@ class Desktop:
         self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy",
                         SDL_VIDEODRIVER="x11")
         self.env.pop("WAYLAND_DISPLAY", None)
+        # Under the sanitizers: the X client libraries and the GL driver SDL loads for a real
+        # window keep allocations past exit, reported from a module already unloaded. The game's
+        # own leaks are checked by every other test, on the dummy video driver.
+        asan = os.environ.get("ASAN_OPTIONS", "")
+        self.env["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "detect_leaks=0"
         self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if not wait_for("openbox", lambda: "window id" in self.run("xprop", "-root",

@@ -7,6 +7,7 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/render/sdl/frame_blit.h"
+#include "engine/render/sdl/quad_as_copy.h"
 #include "engine/render/sdl/triangle_fill.h"
 
 namespace engine {
@@ -288,12 +289,6 @@ SdlRenderer::Source SdlRenderer::sourceFor(const Texture& texture) {
 
 namespace {
 
-constexpr float kEdge = 0.01f;  // pixels: closer than this counts as the same edge
-
-bool sameColor(const SDL_Color& a, const SDL_Color& b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
-
 // Twice the signed area, in square pixels.
 float doubledArea(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
     return (b.position.x - a.position.x) * (c.position.y - a.position.y) -
@@ -351,39 +346,6 @@ void clipPolygon(const std::vector<SDL_Vertex>& in, std::vector<SDL_Vertex>& out
     }
 }
 
-// One axis of a quad copied from a texture: pixels d0..d1 show texels t0..t1 (reversed when
-// flipped).
-struct Span {
-    float d0, d1, t0, t1;
-    bool flip;
-
-    // Cuts the span down to the whole texels that show between lo and hi. SDL's software
-    // renderer scales the whole source before it clips, so a background reaching far past
-    // the frame would otherwise cost several times its visible part. False when nothing shows.
-    bool keepVisible(float lo, float hi) {
-        if (d1 <= lo || d0 >= hi) return false;
-        if (d0 >= lo && d1 <= hi) return true;
-        const float perPixel = (t1 - t0) / (d1 - d0);
-        auto texelAt = [&](float p) {
-            return flip ? t1 - (p - d0) * perPixel : t0 + (p - d0) * perPixel;
-        };
-        auto pixelAt = [&](float t) {
-            return flip ? d0 + (t1 - t) / perPixel : d0 + (t - t0) / perPixel;
-        };
-        float ta = texelAt(std::max(d0, lo)), tb = texelAt(std::min(d1, hi));
-        if (ta > tb) std::swap(ta, tb);
-        ta = std::max(t0, std::floor(ta));
-        tb = std::min(t1, std::ceil(tb));
-        float pa = pixelAt(ta), pb = pixelAt(tb);
-        if (pa > pb) std::swap(pa, pb);
-        d0 = pa;
-        d1 = pb;
-        t0 = ta;
-        t1 = tb;
-        return tb > ta;
-    }
-};
-
 }  // namespace
 
 void SdlRenderer::copyPlain(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst) {
@@ -411,71 +373,14 @@ void SdlRenderer::copyPlain(SDL_Texture* texture, const SDL_Rect& src, const SDL
 }
 
 bool SdlRenderer::drawAsRect(const Source& source, const int* indices, SDL_BlendMode blend) {
-    const SDL_Vertex* v = vertexBuffer_.data();
-    int uses[4] = {0, 0, 0, 0};
-    for (int i = 0; i < 6; ++i) {
-        if (indices[i] < 0 || indices[i] > 3) return false;
-        ++uses[indices[i]];
-    }
-    for (int t = 0; t < 6; t += 3) {
-        if (indices[t] == indices[t + 1] || indices[t] == indices[t + 2] ||
-            indices[t + 1] == indices[t + 2]) {
-            return false;
-        }
-    }
-    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
-    for (int i = 1; i < 4; ++i) {
-        x0 = std::min(x0, v[i].position.x);
-        x1 = std::max(x1, v[i].position.x);
-        y0 = std::min(y0, v[i].position.y);
-        y1 = std::max(y1, v[i].position.y);
-    }
-    if (x1 - x0 < kEdge || y1 - y0 < kEdge) return false;
-    int seen = 0;
-    int corner[4];
-    // Every corner on one side must agree on its texture coordinate: no rotation, no skew.
-    float uAt[2] = {NAN, NAN};  // left, right
-    float vAt[2] = {NAN, NAN};  // top, bottom
-    for (int i = 0; i < 4; ++i) {
-        const bool left = std::fabs(v[i].position.x - x0) < kEdge;
-        const bool right = std::fabs(v[i].position.x - x1) < kEdge;
-        const bool top = std::fabs(v[i].position.y - y0) < kEdge;
-        const bool bottom = std::fabs(v[i].position.y - y1) < kEdge;
-        if (left == right || top == bottom || !sameColor(v[i].color, v[0].color)) return false;
-        const int sx = right ? 1 : 0, sy = bottom ? 1 : 0;
-        corner[i] = sx | (sy << 1);
-        if (seen & (1 << corner[i])) return false;
-        seen |= 1 << corner[i];
-        if (std::isnan(uAt[sx])) {
-            uAt[sx] = v[i].tex_coord.x;
-        } else if (std::fabs(uAt[sx] - v[i].tex_coord.x) > 1e-5f) {
-            return false;
-        }
-        if (std::isnan(vAt[sy])) {
-            vAt[sy] = v[i].tex_coord.y;
-        } else if (std::fabs(vAt[sy] - v[i].tex_coord.y) > 1e-5f) {
-            return false;
-        }
-    }
-    const float uLeft = uAt[0], uRight = uAt[1], vTop = vAt[0], vBottom = vAt[1];
-    // The two corners each triangle has alone must be opposite, or the triangles overlap.
-    int lone[2], lones = 0;
-    for (int i = 0; i < 4; ++i) {
-        if (uses[i] == 1 && lones < 2) lone[lones++] = i;
-        if (uses[i] != 1 && uses[i] != 2) return false;
-    }
-    if (lones != 2 || (corner[lone[0]] ^ corner[lone[1]]) != 3) return false;
-    // SDL truncates a copy's rectangle to whole pixels: an edge a hair short of a pixel
-    // boundary would lose that pixel's column and stretch the image over one pixel fewer.
-    for (float* edge : {&x0, &x1, &y0, &y1}) {
-        const float whole = std::round(*edge);
-        if (std::fabs(*edge - whole) < kEdge) *edge = whole;
-    }
+    const std::optional<QuadCopy> quad = quadAsCopy(vertexBuffer_.data(), indices);
+    if (!quad) return false;
+    const float x0 = quad->x0, y0 = quad->y0, x1 = quad->x1, y1 = quad->y1;
 
     Surface& s = surfaces_.back();
     const bool covers = x0 <= 0 && y0 <= 0 && x1 >= static_cast<float>(s.pixelWidth) &&
                         y1 >= static_cast<float>(s.pixelHeight) && s.clips.empty();
-    const SDL_Color c = v[0].color;
+    const SDL_Color c = quad->color;
     // Only an opaque copy over the whole frame may be held back in place of the clear.
     if (!covers || blend != SDL_BLENDMODE_NONE || !source.texture) drawPendingClear();
     if (!source.texture) {
@@ -485,36 +390,22 @@ bool SdlRenderer::drawAsRect(const Source& source, const int* indices, SDL_Blend
         SDL_RenderFillRectF(renderer_, &dst);
         noteDrawn(outerPixels(x0, y0, x1, y1));
     } else {
-        Span across{x0, x1, std::min(uLeft, uRight) * static_cast<float>(source.width),
-                    std::max(uLeft, uRight) * static_cast<float>(source.width), uLeft > uRight};
-        Span down{y0, y1, std::min(vTop, vBottom) * static_cast<float>(source.height),
-                  std::max(vTop, vBottom) * static_cast<float>(source.height), vTop > vBottom};
-        // Outside the image the triangles' own edge rule applies.
-        if (across.t0 < -kEdge || down.t0 < -kEdge ||
-            across.t1 > static_cast<float>(source.width) + kEdge ||
-            down.t1 > static_cast<float>(source.height) + kEdge) {
-            return false;
-        }
-        float left = 0, top = 0, right = static_cast<float>(s.pixelWidth),
-              bottom = static_cast<float>(s.pixelHeight);
+        SDL_FRect visible{0, 0, static_cast<float>(s.pixelWidth),
+                          static_cast<float>(s.pixelHeight)};
         if (!s.clips.empty()) {
             const Surface::Clip& clip = s.clips.back();
-            left = static_cast<float>(clip.x);
-            top = static_cast<float>(clip.y);
-            right = static_cast<float>(clip.x + clip.w);
-            bottom = static_cast<float>(clip.y + clip.h);
+            visible = {static_cast<float>(clip.x), static_cast<float>(clip.y),
+                       static_cast<float>(clip.w), static_cast<float>(clip.h)};
         }
-        if (!across.keepVisible(left, right) || !down.keepVisible(top, bottom)) return true;
-        const int sx = static_cast<int>(std::lround(across.t0));
-        const int sy = static_cast<int>(std::lround(down.t0));
-        const SDL_Rect src{sx, sy, static_cast<int>(std::lround(across.t1)) - sx,
-                           static_cast<int>(std::lround(down.t1)) - sy};
-        if (src.w <= 0 || src.h <= 0) return true;  // less than a texel: nothing to show
+        const CopiedTexels texels = copiedTexels(*quad, source.width, source.height, visible);
+        if (texels.kind == CopiedTexels::Kind::OutsideImage) return false;
+        if (texels.kind == CopiedTexels::Kind::Hidden) return true;
         // SDL's software renderer mirrors through its rotation code, slower than triangles.
-        if (software_ && (across.flip || down.flip)) return false;
-        const SDL_FRect dst{across.d0, down.d0, across.d1 - across.d0, down.d1 - down.d0};
+        if (software_ && (texels.flipX || texels.flipY)) return false;
+        const SDL_Rect& src = texels.src;
+        const SDL_FRect& dst = texels.dst;
         const int flip =
-            (across.flip ? SDL_FLIP_HORIZONTAL : 0) | (down.flip ? SDL_FLIP_VERTICAL : 0);
+            (texels.flipX ? SDL_FLIP_HORIZONTAL : 0) | (texels.flipY ? SDL_FLIP_VERTICAL : 0);
         SDL_SetTextureBlendMode(source.texture, blend);
         SDL_SetTextureColorMod(source.texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(source.texture, c.a);

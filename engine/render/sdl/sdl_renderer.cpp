@@ -9,6 +9,7 @@
 #include "engine/render/sdl/frame_blit.h"
 #include "engine/render/sdl/quad_as_copy.h"
 #include "engine/render/sdl/triangle_fill.h"
+#include "engine/render/sdl/warp_copies.h"
 
 namespace engine {
 namespace {
@@ -16,10 +17,6 @@ namespace {
 // The software renderer blends ARGB8888 onto ARGB8888 through its fastest path, and every
 // accelerated renderer takes it too, so textures are converted once at upload.
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
-// A warp drawn as copies shifts neighbouring pieces apart by about this much at most; its cells
-// are cut into at most kMaxWarpSplit pieces a side for it.
-constexpr float kWarpStepPixels = 2;
-constexpr int kMaxWarpSplit = 4;
 // Larger off-screen images than this are not worth their memory; they are drawn smaller.
 constexpr int kMaxTargetSide = 4096;
 // Off-screen targets kept around unused in case the same size is asked for again.
@@ -855,82 +852,17 @@ bool SdlRenderer::drawWarpAsCopies(const Texture& image, const Affine& world, Si
         std::fabs(pixelsHigh - static_cast<float>(source.height)) >= 1.0f) {
         return false;
     }
-    const float perPointX = pixelsWide / size.width, perPointY = pixelsHigh / size.height;
-    const int columns = cellsX + 1;
-    auto offsetAt = [&](int i, int j) {
-        return vertexOffsets[static_cast<size_t>(j * columns + i)];
-    };
-    // Cells are cut into pieces small enough that neighbouring pieces shift apart by at most
-    // about kWarpStepPixels, so the steps between them do not show on dense frames.
-    float slope = 0;
-    for (int j = 0; j <= cellsY; ++j) {
-        for (int i = 0; i <= cellsX; ++i) {
-            const Vec2 here = offsetAt(i, j);
-            for (const Vec2 there :
-                 {i < cellsX ? offsetAt(i + 1, j) : here, j < cellsY ? offsetAt(i, j + 1) : here}) {
-                slope = std::max({slope, std::fabs(there.x - here.x) * perPointX,
-                                  std::fabs(there.y - here.y) * perPointY});
-            }
-        }
-    }
-    const int split =
-        std::clamp(static_cast<int>(std::ceil(slope / kWarpStepPixels)), 1, kMaxWarpSplit);
-    cellsX *= split;
-    cellsY *= split;
-    cellShifts_.resize(static_cast<size_t>(cellsX) * static_cast<size_t>(cellsY));
-    for (int j = 0; j < cellsY; ++j) {
-        const float down = (static_cast<float>(j % split) + 0.5f) / static_cast<float>(split);
-        for (int i = 0; i < cellsX; ++i) {
-            const float across = (static_cast<float>(i % split) + 0.5f) / static_cast<float>(split);
-            const int ci = i / split, cj = j / split;
-            const Vec2 lower =
-                offsetAt(ci, cj) + (offsetAt(ci + 1, cj) - offsetAt(ci, cj)) * across;
-            const Vec2 upper =
-                offsetAt(ci, cj + 1) + (offsetAt(ci + 1, cj + 1) - offsetAt(ci, cj + 1)) * across;
-            const Vec2 at = lower + (upper - lower) * down;
-            // Local y points up, pixel rows run down.
-            cellShifts_[static_cast<size_t>(j * cellsX + i)] = {
-                static_cast<int>(std::lround(at.x * perPointX)),
-                static_cast<int>(std::lround(-at.y * perPointY))};
-        }
-    }
-    auto shiftAt = [&](int i, int j) { return cellShifts_[static_cast<size_t>(j * cellsX + i)]; };
-    int step = 0;
-    for (int j = 0; j < cellsY; ++j) {
-        for (int i = 0; i < cellsX; ++i) {
-            const SDL_Point here = shiftAt(i, j);
-            for (const auto& [di, dj] : {std::pair{1, 0}, {0, 1}, {1, 1}, {-1, 1}}) {
-                if (i + di < 0 || i + di >= cellsX || j + dj >= cellsY) continue;
-                const SDL_Point there = shiftAt(i + di, j + dj);
-                step = std::max({step, std::abs(there.x - here.x), std::abs(there.y - here.y)});
-            }
-        }
-    }
-    auto columnEdge = [&](int i) {
-        return static_cast<int>(std::lround(static_cast<float>(source.width) *
-                                            static_cast<float>(i) / static_cast<float>(cellsX)));
-    };
-    // Texel rows run down from the image's top, local rows up from its bottom.
-    auto rowEdge = [&](int j) {
-        return static_cast<int>(
-            std::lround(static_cast<float>(source.height) * static_cast<float>(cellsY - j) /
-                        static_cast<float>(cellsY)));
-    };
-    // Past a quarter of a cell the steps between cells would show: the mesh draws it.
-    const int smallestCell = std::min(source.width / cellsX, source.height / cellsY);
-    if (4 * step > smallestCell) return false;
-    // Two neighbours grown by half their step each meet.
-    const int grow = (step + 1) / 2;
+    const std::optional<WarpCopies> plan = planWarpCopies(
+        vertexOffsets, {cellsX, cellsY}, {pixelsWide / size.width, pixelsHigh / size.height},
+        {source.width, source.height});
+    if (!plan) return false;
 
     int originX = static_cast<int>(std::lround(topLeft.x));
     int originY = static_cast<int>(std::lround(topLeft.y));
     // Overlapping copies would blend twice where a see-through image shows, so such an image
     // is copied into a scratch image first, where a later copy simply replaces an earlier
     // one, and that is blended once. Pieces may move out of the image by their shift.
-    int reach = grow;
-    for (const SDL_Point& shift : cellShifts_) {
-        reach = std::max({reach, std::abs(shift.x) + grow, std::abs(shift.y) + grow});
-    }
+    int reach = plan->reach;
     if (source.opaque && surfaces_.size() == 1 && color.r == 255 && color.g == 255 &&
         color.b == 255) {
         // The pieces cover the image's place but for a band at its edges as wide as they move.
@@ -980,25 +912,11 @@ bool SdlRenderer::drawWarpAsCopies(const Texture& image, const Affine& world, Si
     SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(from, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(from, 255);
-    for (int j = 0; j < cellsY; ++j) {
-        const int top = std::max(rowEdge(j + 1) - grow, 0);
-        const int bottom = std::min(rowEdge(j) + grow, source.height);
-        // Neighbours in a row that shift alike are one copy.
-        for (int i = 0, last = 0; i < cellsX; i = last + 1) {
-            const SDL_Point shift = shiftAt(i, j);
-            last = i;
-            while (last + 1 < cellsX && shiftAt(last + 1, j).x == shift.x &&
-                   shiftAt(last + 1, j).y == shift.y) {
-                ++last;
-            }
-            const int left = std::max(columnEdge(i) - grow, 0);
-            const int right = std::min(columnEdge(last + 1) + grow, source.width);
-            if (right <= left || bottom <= top) continue;
-            const SDL_Rect src{left, top, right - left, bottom - top};
-            if (!SDL_HasIntersection(&src, &shown)) continue;
-            const SDL_Rect dst{originX + left + shift.x, originY + top + shift.y, src.w, src.h};
-            copyPlain(from, src, dst);
-        }
+    for (const WarpPiece& piece : plan->pieces) {
+        if (!SDL_HasIntersection(&piece.src, &shown)) continue;
+        const SDL_Rect dst{originX + piece.src.x + piece.shift.x,
+                           originY + piece.src.y + piece.shift.y, piece.src.w, piece.src.h};
+        copyPlain(from, piece.src, dst);
     }
     if (!source.opaque) {
         returnTo(frameTarget);

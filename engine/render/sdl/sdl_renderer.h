@@ -234,7 +234,6 @@ class SdlRenderer : public Renderer {
     std::vector<SDL_Vertex> vertexBuffer_;    // the draw's vertices in pixels, reused
     std::vector<SDL_Vertex> triangleBuffer_;  // the safe triangles handed to SDL, reused
     std::vector<SDL_Vertex> clipBuffer_[2];
-    std::vector<SDL_Point> cellShifts_;  // a warp's per-cell shifts in pixels, reused
     struct HeldBack {
         SDL_Texture* texture = nullptr;
         SDL_Rect src{}, dst{};

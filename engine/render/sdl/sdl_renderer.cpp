@@ -161,6 +161,12 @@ void SdlRenderer::copyOrHoldBack(bool coversFrame, SDL_Texture* texture, const S
     }
 }
 
+SDL_Texture* SdlRenderer::keptStretched(const Source& source, const SDL_Rect& src,
+                                        const SDL_Rect& dst) {
+    if (!software_) return nullptr;
+    return software_->stretchedCopy(source.image, source.version, source.texture, src, dst);
+}
+
 void SdlRenderer::copyBlended(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst,
                               bool untintedBlend) {
     if (untintedBlend && software_ && software_->blitOnFrame(texture, src, dst, true)) return;
@@ -193,66 +199,68 @@ bool SdlRenderer::drawAsRect(const Source& source, const int* indices, SDL_Blend
         if (texels.kind == CopiedTexels::Kind::Hidden) return true;
         // SDL's software renderer mirrors through its rotation code, slower than triangles.
         if (software_ && (texels.flipX || texels.flipY)) return false;
-        const SDL_Rect& src = texels.src;
-        const SDL_FRect& dst = texels.dst;
-        const int flip =
-            (texels.flipX ? SDL_FLIP_HORIZONTAL : 0) | (texels.flipY ? SDL_FLIP_VERTICAL : 0);
-        SDL_SetTextureBlendMode(source.texture, blend);
-        SDL_SetTextureColorMod(source.texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(source.texture, c.a);
-        const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y),
-                             static_cast<int>(dst.w), static_cast<int>(dst.h)};
-        const bool oneToOne =
-            flip == 0 && whole.w == src.w && whole.h == src.h &&
-            static_cast<float>(whole.x) == dst.x && static_cast<float>(whole.y) == dst.y &&
-            static_cast<float>(whole.w) == dst.w && static_cast<float>(whole.h) == dst.h;
-        // Blended, a picture's see-through margins change nothing: only the part of it that
-        // shows is copied (most of a full-screen overlay such as the play room's grass is such
-        // a margin).
-        const bool blended = blend != SDL_BLENDMODE_NONE;
-        const bool white = c.r == 255 && c.g == 255 && c.b == 255;
-        const bool untinted = white && c.a == 255;
-        if (blend == SDL_BLENDMODE_NONE && oneToOne) {
-            copyOrHoldBack(covers, source.texture, src, whole);
-            surfaces_.noteDrawn(whole);
-        } else if (SDL_Texture* stretched =
-                       oneToOne || flip != 0 || !software_
-                           ? nullptr
-                           : software_->stretchedCopy(source.image, source.version, source.texture,
-                                                      src, whole)) {
-            SDL_SetTextureBlendMode(stretched, blend);
-            SDL_SetTextureColorMod(stretched, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(stretched, c.a);
-            const SDL_Rect all = blended ? showingPart(source.content, src, whole)
-                                         : SDL_Rect{0, 0, whole.w, whole.h};
-            const SDL_Rect at{whole.x + all.x, whole.y + all.y, all.w, all.h};
-            if (all.w <= 0 || all.h <= 0) {
-                // wholly see-through
-            } else if (blend == SDL_BLENDMODE_NONE && white) {
-                copyOrHoldBack(covers, stretched, all, at);
-            } else {
-                drawClearIfWaiting();
-                copyBlended(stretched, all, at, untinted && blend == SDL_BLENDMODE_BLEND);
-            }
-            surfaces_.noteDrawn(at);
-        } else if (oneToOne) {
-            const SDL_Rect part = overlap(src, source.content);
-            const SDL_Rect at{whole.x + part.x - src.x, whole.y + part.y - src.y, part.w, part.h};
-            if (part.w > 0 && part.h > 0) {
-                copyBlended(source.texture, part, at, untinted && blend == SDL_BLENDMODE_BLEND);
-            }
-            surfaces_.noteDrawn(at);
-        } else {
-            drawClearIfWaiting();
-            if (SDL_RenderCopyExF(renderer_, source.texture, &src, &dst, 0, nullptr,
-                                  static_cast<SDL_RendererFlip>(flip)) != 0) {
-                failures_.report("cannot copy a texture");
-            }
-            surfaces_.noteDrawn(outerPixels(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h));
-        }
+        copyTexels(source, texels, c, covers, blend);
     }
     if (covers && blend == SDL_BLENDMODE_NONE) s.coveredOpaque = true;
     return true;
+}
+
+void SdlRenderer::copyTexels(const Source& source, const CopiedTexels& texels, SDL_Color c,
+                             bool covers, SDL_BlendMode blend) {
+    const SDL_Rect& src = texels.src;
+    const SDL_FRect& dst = texels.dst;
+    const int flip =
+        (texels.flipX ? SDL_FLIP_HORIZONTAL : 0) | (texels.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureBlendMode(source.texture, blend);
+    SDL_SetTextureColorMod(source.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(source.texture, c.a);
+    const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                         static_cast<int>(dst.h)};
+    const bool oneToOne =
+        flip == 0 && whole.w == src.w && whole.h == src.h && static_cast<float>(whole.x) == dst.x &&
+        static_cast<float>(whole.y) == dst.y && static_cast<float>(whole.w) == dst.w &&
+        static_cast<float>(whole.h) == dst.h;
+    // Blended, a picture's see-through margins change nothing: only the part of it that
+    // shows is copied (most of a full-screen overlay such as the play room's grass is such
+    // a margin).
+    const bool blended = blend != SDL_BLENDMODE_NONE;
+    const bool white = c.r == 255 && c.g == 255 && c.b == 255;
+    const bool untinted = white && c.a == 255;
+    if (blend == SDL_BLENDMODE_NONE && oneToOne) {
+        copyOrHoldBack(covers, source.texture, src, whole);
+        surfaces_.noteDrawn(whole);
+    } else if (SDL_Texture* stretched =
+                   oneToOne || flip != 0 ? nullptr : keptStretched(source, src, whole)) {
+        SDL_SetTextureBlendMode(stretched, blend);
+        SDL_SetTextureColorMod(stretched, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(stretched, c.a);
+        const SDL_Rect all =
+            blended ? showingPart(source.content, src, whole) : SDL_Rect{0, 0, whole.w, whole.h};
+        const SDL_Rect at{whole.x + all.x, whole.y + all.y, all.w, all.h};
+        if (all.w <= 0 || all.h <= 0) {
+            // wholly see-through
+        } else if (blend == SDL_BLENDMODE_NONE && white) {
+            copyOrHoldBack(covers, stretched, all, at);
+        } else {
+            drawClearIfWaiting();
+            copyBlended(stretched, all, at, untinted && blend == SDL_BLENDMODE_BLEND);
+        }
+        surfaces_.noteDrawn(at);
+    } else if (oneToOne) {
+        const SDL_Rect part = overlap(src, source.content);
+        const SDL_Rect at{whole.x + part.x - src.x, whole.y + part.y - src.y, part.w, part.h};
+        if (part.w > 0 && part.h > 0) {
+            copyBlended(source.texture, part, at, untinted && blend == SDL_BLENDMODE_BLEND);
+        }
+        surfaces_.noteDrawn(at);
+    } else {
+        drawClearIfWaiting();
+        if (SDL_RenderCopyExF(renderer_, source.texture, &src, &dst, 0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip)) != 0) {
+            failures_.report("cannot copy a texture");
+        }
+        surfaces_.noteDrawn(outerPixels(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h));
+    }
 }
 
 void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
@@ -347,17 +355,18 @@ bool SdlRenderer::drawWarpAsCopies(const Texture& image, const Affine& world, Si
         std::fabs(pixelsHigh - static_cast<float>(source.height)) >= 1.0f) {
         return false;
     }
-    const std::optional<WarpCopies> plan = planWarpCopies(
-        vertexOffsets, {cellsX, cellsY}, {pixelsWide / size.width, pixelsHigh / size.height},
-        {source.width, source.height});
-    if (!plan) return false;
+    if (!planWarpCopies(vertexOffsets, {cellsX, cellsY},
+                        {pixelsWide / size.width, pixelsHigh / size.height},
+                        {source.width, source.height}, warpPlan_)) {
+        return false;
+    }
 
     int originX = static_cast<int>(std::lround(topLeft.x));
     int originY = static_cast<int>(std::lround(topLeft.y));
     // Overlapping copies would blend twice where a see-through image shows, so such an image
     // is copied into a scratch image first, where a later copy simply replaces an earlier
     // one, and that is blended once. Pieces may move out of the image by their shift.
-    int reach = plan->reach;
+    int reach = warpPlan_.reach;
     if (source.opaque && surfaces_.onFrame() && color.r == 255 && color.g == 255 &&
         color.b == 255) {
         // The pieces cover the image's place but for a band at its edges as wide as they move.
@@ -411,7 +420,7 @@ bool SdlRenderer::drawWarpAsCopies(const Texture& image, const Affine& world, Si
     SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(from, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(from, 255);
-    for (const WarpPiece& piece : plan->pieces) {
+    for (const WarpPiece& piece : warpPlan_.pieces) {
         if (!SDL_HasIntersection(&piece.src, &shown)) continue;
         const SDL_Rect dst{originX + piece.src.x + piece.shift.x,
                            originY + piece.src.y + piece.shift.y, piece.src.w, piece.src.h};

@@ -12,9 +12,11 @@
 
 #include "engine/render/renderer.h"
 #include "engine/render/sdl/once_log.h"
+#include "engine/render/sdl/quad_as_copy.h"
 #include "engine/render/sdl/software_paths.h"
 #include "engine/render/sdl/surface_stack.h"
 #include "engine/render/sdl/texture_uploads.h"
+#include "engine/render/sdl/warp_copies.h"
 
 namespace engine {
 
@@ -34,6 +36,7 @@ namespace engine {
 // shifted plain copies (planWarpCopies). Anything else goes through the triangles.
 class SdlRenderer : public Renderer {
   public:
+    // Uploads and kept copies not drawn for this many frames are let go.
     static constexpr uint64_t kIdleFramesBeforeDrop = 120;
 
     // The renderer is not owned and must outlive this object.
@@ -114,6 +117,13 @@ class SdlRenderer : public Renderer {
     Source sourceFor(const Texture& texture);
     // The draw in vertexBuffer_ as a copy or a filled rectangle; false when it is not one.
     bool drawAsRect(const Source& source, const int* indices, SDL_BlendMode blend);
+    // The copy of a picture's texels that quadAsCopy found, drawn the cheapest way that gives
+    // SDL's pixels: held back, kept stretched, cut to what shows, or straight.
+    void copyTexels(const Source& source, const CopiedTexels& texels, SDL_Color color, bool covers,
+                    SDL_BlendMode blend);
+    // The picture's texels `src` kept stretched over `dst`'s size; null when the copy is to be
+    // drawn straight.
+    SDL_Texture* keptStretched(const Source& source, const SDL_Rect& src, const SDL_Rect& dst);
     // A copy one texel to one pixel without blending or tint; a software frame may hold one that
     // covers it whole back (DeferredClear).
     void copyOrHoldBack(bool coversFrame, SDL_Texture* texture, const SDL_Rect& src,
@@ -143,6 +153,7 @@ class SdlRenderer : public Renderer {
     std::optional<Size> fixedDesign_;
     std::vector<Target> targets_;
     std::vector<SDL_Vertex> vertexBuffer_;  // the draw's vertices in pixels, reused
+    WarpCopies warpPlan_;                   // a warp's copies, reused
     uint64_t frame_ = 0;
     size_t offscreenImagesBegun_ = 0;
 };

@@ -36,7 +36,7 @@ namespace engine {
 // - An off-screen image drawn in later frames than the one that made it is read back once into
 //   a texture whose texels can be read (a kept backdrop under its ripples); a few such copies
 //   are kept and passed from image to image, so that a screen's change allocates none.
-class SoftwarePaths : private DeferredClear::Painter {
+class SoftwarePaths final : private DeferredClear::Painter {
   public:
     // Neither the renderer, the surfaces nor the log is owned.
     SoftwarePaths(SDL_Renderer* renderer, const SurfaceStack& surfaces, OnceLog& failures);

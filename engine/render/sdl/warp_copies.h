@@ -23,6 +23,10 @@ struct WarpCopies {
     std::vector<WarpPiece> pieces;
     // How far a piece reaches past its texels' place at most, in pixels.
     int reach = 0;
+    // The cells cut into `columns` by `rows` pieces and each one's shift, row by row from the
+    // image's bottom, before runs are joined.
+    int columns = 0, rows = 0;
+    std::vector<SDL_Point> shifts;
 };
 
 // `offsets` are the mesh's (cells.x + 1) by (cells.y + 1) vertex offsets in design points, row
@@ -38,6 +42,10 @@ struct WarpCopies {
 // steps would show, and the mesh must draw it.
 std::optional<WarpCopies> planWarpCopies(const std::vector<Vec2>& offsets, SDL_Point cells,
                                          Vec2 pixelsPerPoint, SDL_Point texels);
+// The same into `plan`, whose memory is reused (a rippling backdrop is planned every frame);
+// false when the mesh must draw it.
+bool planWarpCopies(const std::vector<Vec2>& offsets, SDL_Point cells, Vec2 pixelsPerPoint,
+                    SDL_Point texels, WarpCopies& plan);
 
 // The same plan one piece per cut of a cell, none joined: what planWarpCopies must match
 // pixel for pixel when its pieces are drawn in order.

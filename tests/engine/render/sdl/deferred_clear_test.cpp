@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 // Writes down what is drawn: "clear" or "copy x,y wxh from x,y".
-class Recorder : public DeferredClear::Painter {
+class Recorder final : public DeferredClear::Painter {
   public:
     void clear(Color4B) override { drawn.push_back("clear"); }
     void copy(const DeferredClear::Copy& c) override {

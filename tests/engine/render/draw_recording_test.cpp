@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "recording_renderer.h"
+#include "engine/recording_renderer.h"
 
 namespace engine {
 namespace {

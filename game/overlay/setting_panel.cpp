@@ -12,6 +12,7 @@
 #include "engine/store.h"
 #include "game/core/activity.h"
 #include "game/core/element_table.h"
+#include "game/core/feel.h"
 #include "game/core/globals.h"
 #include "game/core/level_registry.h"
 #include "game/core/scene_flow.h"
@@ -73,19 +74,11 @@ constexpr int kRateGateTag = 1;
 // The shade's catch is asked before every scene-graph listener.
 constexpr int kExitShadePriority = -1;
 
-// The home button dips by this much below its resting scale and comes back.
+// The home button's resting scale, which its press dips below.
 constexpr float kHomeRestScale = 1.0f;
-constexpr float kPressDip = 0.2f;
-constexpr double kPressHalfSeconds = 0.1;
-constexpr float kMusicPressScale = 0.85f;
-constexpr double kMusicPressHalfSeconds = 0.2;
 
 constexpr double kGotoBackDelaySeconds = 0.2;
 constexpr double kKeyBackOnSeconds = 2.0;
-
-// The Next button's pulse once the activity is done.
-constexpr float kNextPulseLowScale = 0.9f;
-constexpr double kNextPulseHalfSeconds = 0.2;
 
 // A node a touch at `world` reaches: shown, not at scale 0 through its ancestors, box hit.
 bool reaches(const engine::Node* node, engine::Vec2 world) {
@@ -243,8 +236,7 @@ void setting_panel::InfoAction() {
 void setting_panel::levelAction() {
     // Relative to the resting scale, so quick taps cannot shrink the button for good.
     previousItem->runAction(
-        engine::seq(engine::scaleTo(kPressHalfSeconds, kHomeRestScale - kPressDip),
-                    engine::scaleTo(kPressHalfSeconds, kHomeRestScale)));
+        dipBelow(kOverlayPressDepth, kOverlayPressHalfSeconds, kHomeRestScale, kHomeRestScale));
     if (Islevel == 1) {
         engine::audio().stopAllEffects();
         playClick();
@@ -258,8 +250,7 @@ void setting_panel::levelAction() {
 
 void setting_panel::musicAction() {
     playClick();
-    musicItem->runAction(engine::seq(engine::scaleTo(kMusicPressHalfSeconds, kMusicPressScale),
-                                     engine::scaleTo(kMusicPressHalfSeconds, 1.0f)));
+    musicItem->runAction(dipAndBack(kDeepPress));
     // Anything but 1 is off, so a damaged value switches the music on.
     const bool switchOn = Music != 1;
     engine::SettingsStore& store = engine::settingsStore();
@@ -309,10 +300,7 @@ void setting_panel::releaseExit() {
 }
 
 void setting_panel::OpenSetting_Pannal() {
-    nextItem->runAction(
-        engine::repeat(engine::seq(engine::scaleTo(kNextPulseHalfSeconds, kNextPulseLowScale),
-                                   engine::scaleTo(kNextPulseHalfSeconds, 1.0f)),
-                       kForever));
+    nextItem->runAction(pulsing(kNextPulse));
 }
 
 void setting_panel::NextAction() {
@@ -328,9 +316,8 @@ void setting_panel::NextAction() {
     Disable_Touch();
     const float sx = nextItem->getScaleX();
     const float sy = nextItem->getScaleY();
-    nextItem->runAction(engine::seq(
-        engine::scaleTo(kPressHalfSeconds, sx - kPressDip, sy - kPressDip),
-        engine::scaleTo(kPressHalfSeconds, sx, sy), engine::call([this] { replace_level(); })));
+    nextItem->runAction(engine::seq(dipBelow(kOverlayPressDepth, kOverlayPressHalfSeconds, sx, sy),
+                                    engine::call([this] { replace_level(); })));
 }
 
 void setting_panel::replace_level() {

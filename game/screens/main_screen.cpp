@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/store.h"
 #include "game/core/ad_call_jni.h"
+#include "game/core/feel.h"
 #include "game/core/globals.h"
 #include "game/core/level_registry.h"
 #include "game/core/scene_flow.h"
@@ -56,7 +57,6 @@ constexpr double kIdleAfterSeconds = 5.35;
 constexpr const char* kTitleSound = "TitleSound.mp3";
 // The title answers taps in this rectangle, at most once every 0.2 + 0.2 + 1.81 = 2.21 s.
 constexpr engine::Rect kTitleTapArea{403, 272, 360, 225};
-constexpr double kTitleSquashSeconds = 0.2;
 constexpr double kTitleRestSeconds = 1.81;
 
 constexpr Vec2 kGateHostPosition{kCentreX, kCentreY};
@@ -75,10 +75,6 @@ constexpr const char* kNoFile = "no_Btn_setting.png";
 constexpr Vec2 kYesPosition{452, 190};
 constexpr Vec2 kNoPosition{668, 190};
 
-// Press feedback: Play's squeeze is slower than the small buttons'.
-constexpr float kPressedScale = 0.9f;
-constexpr double kPlayPressSeconds = 0.3;
-constexpr double kButtonPressSeconds = 0.2;
 constexpr double kGotoNextDelay = 0.5;
 // A switch stays busy for 0.5 s, so a quick second tap does not flip it back.
 constexpr int kSwitchBusyOpacity = 254;
@@ -101,11 +97,6 @@ bool isIdle(const engine::Node* node) {
 
 bool hits(const engine::Node* node, Vec2 p) {
     return node->getBoundingBox().containsPoint(p);
-}
-
-engine::ActionPtr pressFeedback(double halfSeconds) {
-    return engine::seq(engine::scaleTo(halfSeconds, kPressedScale),
-                       engine::scaleTo(halfSeconds, 1.0f));
 }
 
 }  // namespace
@@ -320,7 +311,7 @@ void MainScreen::onKeyRealeased(engine::KeyCode key) {
 void MainScreen::pressPlay() {
     engine::audio().stopAllEffects();
     Tap_Sound();
-    playButton->runAction(pressFeedback(kPlayPressSeconds));
+    playButton->runAction(dipAndBack(kPlayPress));
     engine::Director::get().scheduler().scheduleOnce(this, "GotoNext", kGotoNextDelay,
                                                      [this] { GotoNext(); });
 }
@@ -328,13 +319,12 @@ void MainScreen::pressPlay() {
 void MainScreen::pressTitle() {
     engine::audio().stopAllEffects();
     engine::audio().playEffect(kTitleSound);
-    titleSkeleton->runAction(engine::seq(engine::scaleTo(kTitleSquashSeconds, kPressedScale),
-                                         engine::scaleTo(kTitleSquashSeconds, 1.0f),
-                                         engine::delay(kTitleRestSeconds)));
+    // The title squashes like a pressed button, then rests.
+    titleSkeleton->runAction(engine::seq(dipAndBack(kPress), engine::delay(kTitleRestSeconds)));
 }
 
 void MainScreen::pressSwitch(engine::Sprite* button, void (MainScreen::*toggle)()) {
-    button->runAction(pressFeedback(kButtonPressSeconds));
+    button->runAction(dipAndBack(kPress));
     engine::audio().stopAllEffects();
     Tap_Sound();
     button->setOpacity(kSwitchBusyOpacity);
@@ -344,7 +334,7 @@ void MainScreen::pressSwitch(engine::Sprite* button, void (MainScreen::*toggle)(
 }
 
 void MainScreen::pressGatedLink(engine::Sprite* button, GatedLink link) {
-    button->runAction(pressFeedback(kButtonPressSeconds));
+    button->runAction(dipAndBack(kPress));
     Tap_Sound();
     gateHost->setTag(link);
     LCREATE_CHECK(gateHost);

@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "game/core/effects.h"
 #include "game/core/feedback.h"
+#include "game/core/feel.h"
 #include "game/core/fit.h"
 #include "game/core/hand_indication.h"
 #include "game/core/looping_sound.h"
@@ -425,7 +426,8 @@ void BabyBathView::placeToy(int k) {
 void BabyBathView::showToyHint() {
     const bool first = toysPlaced == 0;
     Bath_Hint->OneWayMove(first ? kFirstToyHintFrom : kSecondToyHintFrom,
-                          toyRings[first ? 1 : 2]->getPosition(), 0, 0, kToyHintScale, -1);
+                          toyRings[first ? 1 : 2]->getPosition(), 0, 0, kBabyHintScale,
+                          kHintForever);
 }
 
 void BabyBathView::releaseTool() {

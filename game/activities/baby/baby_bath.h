@@ -64,7 +64,6 @@ constexpr engine::Vec2 kHitBoxParked{-15515, -1510};
 // Toys: the hint glides from the tray to the ring; a placed toy wobbles in the water.
 constexpr engine::Vec2 kFirstToyHintFrom{969, 278};
 constexpr engine::Vec2 kSecondToyHintFrom{962, 304};
-constexpr float kToyHintScale = 0.8f;
 // The toy's sparkle bursts where its thumbnail sits on the tray, read as a layer point.
 constexpr engine::Vec2 kToyBurstAt{134, 75};
 constexpr double kToyWobbleSeconds = 0.3;

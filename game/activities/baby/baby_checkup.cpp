@@ -11,6 +11,7 @@
 #include "engine/random.h"
 #include "game/core/effects.h"
 #include "game/core/feedback.h"
+#include "game/core/feel.h"
 #include "game/core/fit.h"
 #include "game/core/globals.h"
 #include "game/core/progress.h"
@@ -87,9 +88,7 @@ void BabyCheckupView::chooseThumbnail(int k) {
     chosen->stopAllActions();
     activeTool = k;
     playEffect(kItemBackSound);
-    chosen->runAction(engine::seq(
-        engine::scaleTo(baby_checkup::kThumbPressSeconds, baby_checkup::kThumbPressScale),
-        engine::scaleTo(baby_checkup::kThumbPressSeconds, 1.0f)));
+    chosen->runAction(dipAndBack(kPress));
     bringInTool(k);
 }
 

@@ -144,8 +144,6 @@ constexpr double kDrinkSoundSeconds = 0.68;
 constexpr int kHeartSoundCopies = 3;
 
 // Timings of the panel and the steps.
-constexpr double kThumbPressSeconds = 0.2;
-constexpr float kThumbPressScale = 0.9f;
 constexpr double kPageInDelaySeconds = 0.3;
 constexpr double kPageInSeconds = 0.2;
 constexpr double kNextThumbWaitSeconds = 1.3;

@@ -8,6 +8,7 @@
 #include "engine/random.h"
 #include "game/core/effects.h"
 #include "game/core/feedback.h"
+#include "game/core/feel.h"
 #include "game/core/hand_indication.h"
 #include "game/core/progress.h"
 #include "game/core/shared.h"
@@ -128,7 +129,7 @@ void BabyFoodView::BlstPlist(int servedFoodNumber) {
 void BabyFoodView::HandIndication() {
     if (!servedItemWaits()) return;
     Food_Hint->OneWayMove(servedFood->getPosition(), mouthPoint->getPosition(), 0,
-                          food::kHintDelaySeconds, food::kHintScale, food::kHintForever);
+                          food::kHintDelaySeconds, kHintScale, kHintForever);
 }
 
 bool BabyFoodView::servedItemWaits() const {

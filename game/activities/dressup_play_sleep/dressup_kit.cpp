@@ -77,14 +77,6 @@ void addBursts(engine::Node* layer, std::span<const engine::Vec2> at) {
     for (engine::Vec2 p : at) addBurst(layer, kStepDoneParticle, p, kEffectZ, "itemBurst");
 }
 
-int praiseVoice(engine::Random& random) {
-    return static_cast<int>(random.next() % kPraiseVoices) + 1;
-}
-
-void playPraise() {
-    engine::audio().playEffect(numbered(kPraiseVoiceFormat, praiseVoice(engine::sharedRandom())));
-}
-
 void wear(engine::Sprite* worn, const char* format, int item) {
     worn->setTexture(numbered(format, item));
 }

@@ -11,6 +11,7 @@
 #include "engine/texture.h"
 #include "game/core/effects.h"
 #include "game/core/feedback.h"
+#include "game/core/feel.h"
 #include "game/core/hand_indication.h"
 #include "game/core/progress.h"
 #include "game/core/shared.h"
@@ -52,7 +53,7 @@ void SleepingView::onExit() {
 }
 
 void SleepingView::showTapHint(const TapHint& hint) {
-    Sleeping_Hint->Tap_Effect(hint.at, 0, hint.delay, kHintScale, -1, 0, kHintNodY);
+    Sleeping_Hint->Tap_Effect(hint.at, 0, hint.delay, kHintScale, kHintForever, 0, kHintNodY);
 }
 
 void SleepingView::activate(engine::Node* node, double wait) {

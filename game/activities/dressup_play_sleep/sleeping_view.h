@@ -65,7 +65,6 @@ constexpr TapHint kPacifierHint{{181, 320}, 0};
 constexpr TapHint kMilkHint{{256, 342}, 1};
 constexpr TapHint kEyeMaskHint{{945, 296}, 3.5f};
 constexpr TapHint kMusicHint{{925, 398}, 0};
-constexpr float kHintScale = 0.5f;
 constexpr int kHintNodY = 10;
 
 // The end: the room darkens, the lullaby plays, notes rise from the player.

@@ -82,7 +82,7 @@ extern const std::array<PickUp, 9> kPickUps;
 
 // Tag values kept in the nodes.
 constexpr int kFirstButtonTag = 301;
-constexpr int kDoneTag = 2;           // a tool whose step is done can no longer be picked up
+constexpr int kToolDoneTag = 2;       // a tool whose step is done can no longer be picked up
 constexpr int kTabletTakenTag = 101;  // on tablets[0] once a tablet has gone
 constexpr int kOxygenOnTag = 1;       // on oxygenTarget once the pipe is on
 constexpr int kRubHintShownTag = 1;   // on probe after the first release of the cream tube
@@ -111,8 +111,6 @@ constexpr float kGlideDelay = 0.3f;
 constexpr engine::Vec2 kRubFrom{498, 130};
 constexpr engine::Vec2 kRubTo{615, 195};
 constexpr int kRubRotation = -60;
-constexpr float kHintScale = 0.5f;
-constexpr int kHintForever = -1;
 
 // Where the invisible probe lies from the finger, per tool.
 constexpr engine::Vec2 kHeartProbeOffset{-50, 100};

@@ -10,6 +10,7 @@
 #include "game/activities/mommy/mommy_checkup.h"
 #include "game/core/effects.h"
 #include "game/core/feedback.h"
+#include "game/core/feel.h"
 #include "game/core/fit.h"
 #include "game/core/globals.h"
 #include "game/core/hand_indication.h"
@@ -24,7 +25,7 @@ using namespace checkup;
 namespace {
 
 bool isDone(const engine::Node* tool) {
-    return tool->getTag() == kDoneTag;
+    return tool->getTag() == kToolDoneTag;
 }
 
 }  // namespace
@@ -198,7 +199,7 @@ void MommyCheckup::rubCream() {
     if (!boxesMeet(probe, cream)) return;
     MommyCheckup_Hint->HideHand();
     ringBelly->setVisible(false);
-    creamTube->setTag(kDoneTag);
+    creamTube->setTag(kToolDoneTag);
     if (SoundGate gate(soundGate); gate.idle()) {
         stopAllEffects();
         gate.play(kRubSound, kRubSoundSeconds);
@@ -234,7 +235,7 @@ void MommyCheckup::endThermometer() {
     stopAllEffects();
     playEffect(kBeepSound);
     ringHead->setVisible(false);
-    thermometer->setTag(kDoneTag);
+    thermometer->setTag(kToolDoneTag);
     thermometer->runAction(engine::seq(engine::moveTo(kToMouthSeconds, kThermometerReadsAt),
                                        engine::delay(kThermometerReadSeconds),
                                        engine::moveTo(kAwaySeconds, kThermometerGone)));
@@ -250,7 +251,7 @@ void MommyCheckup::endThermometer() {
 }
 
 void MommyCheckup::endFever() {
-    feverTool->setTag(kDoneTag);
+    feverTool->setTag(kToolDoneTag);
     fever->setOpacity(0);
     parkProbe();
     feverTool->setPosition(outOfSightRight(feverTool, kHandToolGone));
@@ -261,7 +262,7 @@ void MommyCheckup::endFever() {
 
 void MommyCheckup::endTissue() {
     EndPartical();
-    tissue->setTag(kDoneTag);
+    tissue->setTag(kToolDoneTag);
     parkProbe();
     tissue->setPosition(outOfSightRight(tissue, kHandToolGone));
     scheduleNextTool(kTissueNextAfter);
@@ -273,7 +274,7 @@ void MommyCheckup::endHeartCable() {
     stopAllEffects();
     playEffectTimes(kHeartSound, kHeartBeeps);
     ringChest->setVisible(false);
-    heartCable->setTag(kDoneTag);
+    heartCable->setTag(kToolDoneTag);
     heartCable->runAction(engine::seq(engine::moveTo(kToMouthSeconds, kCableOnChest),
                                       engine::delay(kCableOnSeconds),
                                       engine::moveTo(kAwaySeconds, kCableGone)));
@@ -308,7 +309,7 @@ void MommyCheckup::endTablet() {
 void MommyCheckup::endGlass() {
     ringMouth->setVisible(false);
     playEffectTimes(kDrinkSound, kDrinkSounds);
-    glass->setTag(kDoneTag);
+    glass->setTag(kToolDoneTag);
     waterLevel->runAction(engine::progressTo(kDrinkSeconds, 0));
     tray->runAction(engine::seq(engine::delay(kTrayWaitSeconds),
                                 engine::moveTo(kAwaySeconds, kGlassGone),
@@ -324,7 +325,7 @@ void MommyCheckup::endOxygen() {
     dragKind = 0;
     ringMouth->setVisible(false);
     oxygenTarget->setTag(kOxygenOnTag);
-    oxygenPipe->setTag(kDoneTag);
+    oxygenPipe->setTag(kToolDoneTag);
     oxygenPipe->runAction(engine::seq(engine::moveTo(kSnapSeconds, kPipeOnNose),
                                       engine::delay(kPipeOnSeconds),
                                       engine::moveTo(kAwayLaterSeconds, kPipeGone)));
@@ -349,7 +350,7 @@ void MommyCheckup::endCream() {
 // The probe is marked done at once: held on through the screen's 3 s, a second pick-up would
 // leave the belly ring showing for the rest of the level.
 void MommyCheckup::showBabies() {
-    ultrasoundProbe->setTag(kDoneTag);
+    ultrasoundProbe->setTag(kToolDoneTag);
     sonoScreen->setScale(1);
     sonoImage->runAction(engine::seq(
         engine::fadeTo(kSonoFadeSeconds, kOpacityDue),
@@ -370,7 +371,7 @@ void MommyCheckup::endUltrasound() {
 
 // The spoon is marked done so the finger still on it cannot feed (and end the level) again.
 void MommyCheckup::endSpoon() {
-    spoon->setTag(kDoneTag);
+    spoon->setTag(kToolDoneTag);
     ringMouth->setVisible(false);
     stopAllEffects();
     playEffect(kDrinkSound);

@@ -6,6 +6,7 @@
 #include "game/core/blink.h"
 #include "game/core/effects.h"
 #include "game/core/feedback.h"
+#include "game/core/feel.h"
 #include "game/core/fit.h"
 #include "game/core/hand_indication.h"
 #include "game/core/looping_sound.h"
@@ -106,22 +107,22 @@ void MommySpa::pickUp(Tool tool) {
             break;
         case spa::PickUp::EyeArrow:
             if (!isPlaced(eyeMask(tool))) {
-                Spa_hint->ArrowHint(entry.arrowAt, spa::kEyeArrowRotation, 0, spa::kHintScale,
-                                    spa::kHintForever);
+                Spa_hint->ArrowHint(entry.arrowAt, spa::kEyeArrowRotation, 0, kHintScale,
+                                    kHintForever);
             }
             break;
     }
 }
 
 void MommySpa::showGlidingHand() {
-    Spa_hint->TowMove(spa::kGlideFrom, spa::kGlideVia, spa::kGlideTo, 0, 0, spa::kHintScale,
-                      spa::kHintForever);
+    Spa_hint->TowMove(spa::kGlideFrom, spa::kGlideVia, spa::kGlideTo, 0, 0, kHintScale,
+                      kHintForever);
 }
 
 void MommySpa::pointAtFirstPiece(std::span<engine::Sprite* const> pieces) {
     for (engine::Sprite* piece : pieces) {
         if (piece->getOpacity() != kOpacityDue) continue;
-        Spa_hint->ArrowHint(piece->getPosition(), 0, 0, spa::kHintScale, spa::kHintForever);
+        Spa_hint->ArrowHint(piece->getPosition(), 0, 0, kHintScale, kHintForever);
         return;
     }
 }
@@ -200,7 +201,7 @@ void MommySpa::wipeDrops(int32_t& wipeCount, Tool tool) {
         if (!boxesMeet(drop) || drop->getOpacity() == 0) continue;
         Spa_hint->HideHand();
         drop->setOpacity(drop->getOpacity() - spa::kDropWipeStep);
-        SoundGate(soundGate).playIfIdle(spa::kTowelSound, spa::kTowelSoundSeconds);
+        SoundGate(soundGate).playIfIdle(spa::kTowelRubSound, spa::kTowelRubSoundSeconds);
         if (drop->getOpacity() <= spa::kDropWipedAt) {
             drop->setOpacity(0);
             ++wipeCount;

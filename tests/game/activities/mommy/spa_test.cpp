@@ -325,14 +325,14 @@ TEST_F(SpaTest, TheTowelSoundIsPacedAndAReleaseStopsIt) {
     ASSERT_TRUE(finger);
     pick(Tool::Towel);
     move(*finger);
-    EXPECT_EQ(effects(spa::kTowelSound), 1);
+    EXPECT_EQ(effects(spa::kTowelRubSound), 1);
     // The finger rests on the drop; the sound may start again only 1.37 s after it began.
     harness_.advance(1.3);
     move(*finger);
-    EXPECT_EQ(effects(spa::kTowelSound), 1);
+    EXPECT_EQ(effects(spa::kTowelRubSound), 1);
     harness_.advance(0.1);
     move(*finger);
-    EXPECT_EQ(effects(spa::kTowelSound), 2);
+    EXPECT_EQ(effects(spa::kTowelRubSound), 2);
     harness_.audio().clear();
     release();
     ASSERT_FALSE(harness_.audio().calls().empty());

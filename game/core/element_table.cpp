@@ -6,6 +6,7 @@
 #include "engine/grid_node.h"
 #include "engine/particle_system.h"
 #include "engine/sprite.h"
+#include "game/core/ripple.h"
 #include "game/core/shared.h"
 #include "game/core/sprite_helpers.h"
 
@@ -81,14 +82,9 @@ engine::Node* buildNode(const NodeSettings& s, engine::Node* parent) {
             node = particles;
             break;
         }
-        case ElementKind::Grid: {
-            engine::GridNode* grid = engine::GridNode::create();
-            grid->setGridSize(kWaveGridCells, kWaveGridCells);
-            node = grid;
-            node->setPosition(s.position);
-            parent->addChild(node, s.z);
+        case ElementKind::RipplingGrid:
+            node = addRipplingGrid(parent, s.name, s.position, s.z);
             break;
-        }
         case ElementKind::Button: {
             engine::Button* button = engine::Button::create(s.file);
             button->setPosition(s.position);

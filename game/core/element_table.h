@@ -24,9 +24,9 @@
 
 namespace game {
 
-// A Grid is a container whose children can be distorted by a waves action (30 x 30 cells); a
+// A RipplingGrid is a container whose children sway in the rippling backdrop's waves; a
 // Button is a pressable picture (its listener is the screen's to add).
-enum class ElementKind { Sprite, Particles, Container, Grid, Button };
+enum class ElementKind { Sprite, Particles, Container, RipplingGrid, Button };
 
 template <typename Screen>
 struct Element {
@@ -175,7 +175,7 @@ std::vector<ElementSummary> describeElements(std::span<const Element<Screen>> ta
         const int count = copiesOf(e);
         for (int copy = 0; copy < count; ++copy) {
             rows.push_back({nameOf(e.name, count, copy, e.firstIndex),
-                            e.kind == ElementKind::Container || e.kind == ElementKind::Grid
+                            e.kind == ElementKind::Container || e.kind == ElementKind::RipplingGrid
                                 ? std::string()
                                 : fileOf(e.file, e.files, copy, e.firstFileNumber),
                             positionOf(e.position, e.positions, e.shift, false, copy),

@@ -65,7 +65,7 @@ constexpr Vec2 kToyPicturePositions[] = {{0, 0}, {0, 0}};
 // clang-format off
 const Row kBathScenery[] = {
     {.name = "background", .file = "Bath_BG.png", .position = kBackdropAt},
-    {.name = "gridContainer", .kind = Kind::Grid, .keep = keep<&BabyBathView::gridContainer>},
+    {.name = "gridContainer", .kind = Kind::RipplingGrid, .keep = keep<&BabyBathView::gridContainer>},
     {.name = "soundGate", .file = "Bath_BG.png", .position = kBackdropAt,
      .parent = in<&BabyBathView::gridContainer>, .keep = keep<&BabyBathView::soundGate>},
 };
@@ -137,9 +137,6 @@ constexpr float kShowerWaterDrop = 290;
 
 void BabyBathView::buildElements() {
     game::buildElements(*this, kBathScenery);
-    gridContainer->runAction(
-        engine::repeatForever(engine::waves(kWavePeriodSeconds, kWaveGridCells, kWaveGridCells,
-                                            kWaveCount, kWaveAmplitude, true, true)));
     addBubbles(this);
     game::buildElements(*this, kBathElements);
     buildSidePanel();

@@ -185,7 +185,6 @@ class BabyCareView : public Activity, public StoryEntryTarget {
   private:
     // Build (baby_care_elements.cpp).
     void buildElements();
-    void addWaveGrid();
     void addStepList();
     void addPacifierPanel();
     void setUpPowderStream();

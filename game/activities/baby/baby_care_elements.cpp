@@ -55,6 +55,7 @@ void keepTool(BabyCareView& screen, int copy, engine::Node* node) {
 // clang-format off
 const Row kBabyCareElements[] = {
     {.name = "background", .file = kBackdrop, .position = kBackdropAt},
+    {.name = "gridContainer", .kind = Kind::RipplingGrid, .keep = keep<&BabyCareView::gridContainer>},
     {.name = "soundGate", .file = kBackdrop, .position = kBackdropAt,
      .parent = in<&BabyCareView::gridContainer>, .keep = keep<&BabyCareView::soundGate>},
     {.name = "bubbles", .kind = Kind::Particles, .file = kBubblesParticle, .position = kBubblesAt},
@@ -173,26 +174,13 @@ void addListButtons(engine::ScrollView* view, const ListLayout& list, engine::Bu
 }  // namespace
 
 void BabyCareView::buildElements() {
-    const std::span<const Row> rows(kBabyCareElements);
-    game::buildElements(*this, rows.first(1));
-    addWaveGrid();
-    game::buildElements(*this, rows.subspan(1));
+    game::buildElements(*this, kBabyCareElements);
     startBlinking();
     setUpPowderStream();
     addStepList();
     addPacifierPanel();
     runAction(
         engine::seq(engine::delay(kListsSettleDelay), engine::call([this] { ScrollRunAction(); })));
-}
-
-void BabyCareView::addWaveGrid() {
-    gridContainer = engine::GridNode::create();
-    gridContainer->setName("gridContainer");
-    gridContainer->setGridSize(kWaveGridCells, kWaveGridCells);
-    addChild(gridContainer);
-    gridContainer->runAction(
-        engine::repeatForever(engine::waves(kWavePeriodSeconds, kWaveGridCells, kWaveGridCells,
-                                            kWaveCount, kWaveAmplitude, true, true)));
 }
 
 // Every cycle waits the same time, drawn once.

@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "game/core/feedback.h"
+#include "game/core/ripple.h"
 #include "game/core/shared.h"
 #include "game/core/sprite_helpers.h"
 
@@ -83,16 +84,9 @@ void wear(engine::Sprite* worn, const char* format, int item) {
 
 Ripple addRipple(engine::Node* layer, const char* file, int z) {
     Ripple made;
-    made.grid = engine::GridNode::create();
-    made.grid->setName("rippleGrid");
-    made.grid->setGridSize(kWaveGridCells, kWaveGridCells);
-    made.grid->setPosition(0, 0);
-    layer->addChild(made.grid, z);
+    made.grid = addRipplingGrid(layer, "rippleGrid", {}, z);
     made.backdrop = createSprite(made.grid, file, kBackdropAt, 1, 1, 0);
     made.backdrop->setName("rippleBackdrop");
-    made.grid->runAction(
-        engine::repeatForever(engine::waves(kWavePeriodSeconds, kWaveGridCells, kWaveGridCells,
-                                            kWaveCount, kWaveAmplitude, true, true)));
     return made;
 }
 

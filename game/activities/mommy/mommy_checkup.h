@@ -365,7 +365,6 @@ class MommyCheckup : public Activity, public StoryEntryTarget {
   private:
     // Build (mommy_checkup_elements.cpp).
     void buildElements();
-    void addWavingGrid();
     void addToolList();
     void addHeartMonitor();
     void addHeartClip();

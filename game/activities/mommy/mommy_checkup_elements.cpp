@@ -93,6 +93,7 @@ constexpr Vec2 kTabletPositions[] = {{2567, 370}, {2567, 270}, {2567, 170}, {256
 // clang-format off
 const Row kCheckupElements[] = {
     {.name = "background", .file = kBackdrop, .position = kBackdropAt},
+    {.name = "gridContainer", .kind = ElementKind::RipplingGrid, .keep = keep<&M::gridContainer>},
     {.name = "soundGate", .file = kBackdrop, .position = kBackdropAt,
      .parent = in<&M::gridContainer>, .keep = keep<&M::soundGate>},
     {.name = "bubbles", .kind = Kind::Particles, .file = kBubblesParticle, .atWindowCentre = true},
@@ -212,7 +213,6 @@ constexpr Vec2 kHeldAtTheEnd{0.1f, 0.5f};
 
 // Each of these follows the row named, so the drawing order stays that of the element list.
 const MommyCheckup::SpecialNode MommyCheckup::kSpecialNodes[] = {
-    {"background", &MommyCheckup::addWavingGrid},
     {"leftPanel", &MommyCheckup::addToolList},
     {"tissue", &MommyCheckup::addHeartMonitor},
     {"heartFrameBack", &MommyCheckup::addHeartClip},
@@ -233,16 +233,6 @@ void MommyCheckup::buildElements() {
     finishPlacement();
     EyeBlinking();
     startSweatCycles();
-}
-
-void MommyCheckup::addWavingGrid() {
-    gridContainer = engine::GridNode::create();
-    gridContainer->setName("gridContainer");
-    gridContainer->setGridSize(kWaveGridCells, kWaveGridCells);
-    addChild(gridContainer);
-    gridContainer->runAction(
-        engine::repeatForever(engine::waves(kWavePeriodSeconds, kWaveGridCells, kWaveGridCells,
-                                            kWaveCount, kWaveAmplitude, true, true)));
 }
 
 void MommyCheckup::addToolList() {

@@ -2,9 +2,7 @@
 #include "game/activities/dressup_play_sleep/dressup_kit.h"
 
 #include "engine/action.h"
-#include "engine/audio.h"
 #include "engine/log.h"
-#include "engine/random.h"
 #include "game/core/feedback.h"
 #include "game/core/ripple.h"
 #include "game/core/shared.h"
@@ -23,13 +21,6 @@ ItemChoice choiceOf(int tag, int categories) {
         return {};
     }
     return {category, item};
-}
-
-std::string numbered(const char* format, int number) {
-    std::string name = format ? format : "";
-    const auto mark = name.find("%d");
-    if (mark != std::string::npos) name.replace(mark, 2, std::to_string(number));
-    return name;
 }
 
 void DoneMarks::mark(int category) {
@@ -79,7 +70,7 @@ void addBursts(engine::Node* layer, std::span<const engine::Vec2> at) {
 }
 
 void wear(engine::Sprite* worn, const char* format, int item) {
-    worn->setTexture(numbered(format, item));
+    worn->setTexture(engine::formatString(format, item));
 }
 
 Ripple addRipple(engine::Node* layer, const char* file, int z) {

@@ -51,9 +51,6 @@ constexpr int itemTag(int category, int item) {
     return kTagsPerCategory * category + item;
 }
 
-// "%d" in `format` replaced by `number`.
-std::string numbered(const char* format, int number);
-
 // Which category has had an item applied; a mark never goes back.
 class DoneMarks {
   public:

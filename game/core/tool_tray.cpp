@@ -1,9 +1,14 @@
-// The tool tray: picking, following, returning and handing the turn on.
+// The tool model's pins, and the tray: picking, following, returning and handing the turn on.
 #include "game/core/tool_tray.h"
 
+#include "game/core/globals.h"
 #include "game/core/progress.h"
 
 namespace game {
+
+engine::Vec2 pinned(engine::Vec2 at, Pin pin) {
+    return pin == Pin::RightEdge ? engine::Vec2{at.x + mrXMaxGap, at.y} : at;
+}
 
 int ToolTray::add(engine::Sprite* icon, engine::Sprite* inUse, engine::Vec2 rest) {
     slots_.push_back({icon, inUse, rest});

@@ -1,16 +1,105 @@
-// A tray of tools: icons that rest in a panel, the picture that follows the finger while a tool
-// is held, and the turn that passes from one tool to the next. Only an icon that is due (full
-// opacity) can be picked up; handing over marks the finished one as waiting and the next one
-// due, pulsing.
+// The activities' tool model. A screen lists its tools as rows of data (the picture that follows
+// the finger, its icon, where it rests, its ring, its working area); the kit picks a tool up,
+// lets it follow the finger and puts it back, and the screen adds only what is its own. The
+// tray below keeps the turn that passes from one icon to the next on the spa's panels.
 #pragma once
 
 #include <span>
 #include <vector>
 
+#include "engine/audio.h"
 #include "engine/math.h"
 #include "engine/sprite.h"
 
 namespace game {
+
+// Where a rest spot is measured from: the design area as written, or the right edge of a window
+// wider than the design (the spot moves right by the gap beyond the design area).
+enum class Pin { Design, RightEdge };
+engine::Vec2 pinned(engine::Vec2 at, Pin pin);
+
+// What a screen's tools have besides the kit's columns; `Extra` adds the screen's own.
+struct NoExtra {};
+
+// One tool of a screen.
+template <typename Screen, typename Extra = NoExtra>
+struct ToolRow {
+    using NodeOf = engine::Node* (*)(Screen&);
+
+    int tool = 0;                     // the screen's own number for it
+    NodeOf held = nullptr;            // the picture that follows the finger
+    NodeOf icon = nullptr;            // its icon on a panel, when that is another node
+    engine::Vec2 rest = {};           // where the picture goes back when let go
+    Pin pin = Pin::Design;            // what `rest` is measured from
+    bool keepsPlace = false;          // the picture stays where it was let go (its screen moves it)
+    NodeOf ring = nullptr;            // the target ring shown while the tool is held
+    bool carriesHitBox = false;       // the screen's working area follows the finger...
+    engine::Vec2 hitBoxOffset = {};   // ...this far from it
+    bool hidesIcon = false;           // the icon is hidden while its picture is held
+    bool parksHitBox = false;         // letting go parks the working area out of reach
+    const char* pickSound = nullptr;  // played as the tool is taken
+    const char* heldPicture = nullptr;  // the picture's file while it is held...
+    const char* restPicture = nullptr;  // ...and once it is back
+    bool glides = false;  // the hint hand glides over the target while the tool is held
+    Extra extra = {};     // the screen's own columns
+};
+
+// A screen's tools and the working area they share: picking up, following and letting go, the
+// same for every screen. The rows are tried in order; the screen keeps which one is held.
+template <typename Screen, typename Extra = NoExtra>
+struct ToolKit {
+    using Row = ToolRow<Screen, Extra>;
+
+    std::span<const Row> rows;
+    typename Row::NodeOf hitBox = nullptr;  // the working area, when the screen has one
+    engine::Vec2 hitBoxParkedAt = {};       // where it waits while no tool holds it
+
+    // The row of tool number `tool`, or null.
+    const Row* row(int tool) const {
+        for (const Row& r : rows) {
+            if (r.tool == tool) return &r;
+        }
+        return nullptr;
+    }
+    // The first row whose picture is under `point` and that `mayPick(row)` lets go, or null.
+    template <typename MayPick>
+    const Row* pickAt(Screen& screen, engine::Vec2 point, MayPick mayPick) const {
+        for (const Row& r : rows) {
+            if (r.held && r.held(screen)->getBoundingBox().containsPoint(point) && mayPick(r)) {
+                return &r;
+            }
+        }
+        return nullptr;
+    }
+    // The tool is taken: its sound, its pulse stopped, its ring shown, its held picture. A row
+    // without a picture (one of several tablets, which the screen picks itself) has only its
+    // sound and its ring.
+    void pick(Screen& screen, const Row& r) const {
+        if (r.pickSound) engine::audio().playEffect(r.pickSound);
+        if (r.ring) r.ring(screen)->setVisible(true);
+        if (!r.held) return;
+        engine::Node* held = r.held(screen);
+        held->stopAllActions();
+        if (r.hidesIcon && r.icon) r.icon(screen)->setVisible(false);
+        if (r.heldPicture) static_cast<engine::Sprite*>(held)->setTexture(r.heldPicture);
+    }
+    // The picture, and the working area it carries, at the finger.
+    void follow(Screen& screen, const Row& r, engine::Vec2 at) const {
+        r.held(screen)->setPosition(at);
+        if (r.carriesHitBox) hitBox(screen)->setPosition(at + r.hitBoxOffset);
+    }
+    // Let go short of its work: ring off, working area parked, picture home, icon back. The work
+    // done so far stays; the tool no longer pulses.
+    void release(Screen& screen, const Row& r) const {
+        if (r.ring) r.ring(screen)->setVisible(false);
+        if (r.parksHitBox) hitBox(screen)->setPosition(hitBoxParkedAt);
+        if (!r.held) return;
+        engine::Node* held = r.held(screen);
+        if (r.restPicture) static_cast<engine::Sprite*>(held)->setTexture(r.restPicture);
+        if (!r.keepsPlace) held->setPosition(pinned(r.rest, r.pin));
+        if (r.hidesIcon && r.icon) r.icon(screen)->setVisible(true);
+    }
+};
 
 class ToolTray {
   public:

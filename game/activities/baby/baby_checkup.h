@@ -14,6 +14,7 @@
 #include "game/core/element_table.h"
 #include "game/core/owned_global.h"
 #include "game/core/shared.h"
+#include "game/core/tool_tray.h"
 
 namespace game {
 class setting_panel;
@@ -52,21 +53,19 @@ enum class UsedMark { None, HitBoxTag, OwnTag };
 
 using NodeOf = engine::Node* (*)(BabyCheckupView&);
 
-// How a tool is picked up and how it goes back when it is let go before its work is done.
-struct ToolEntry {
-    Tool tool = Tool::None;
-    NodeOf held = nullptr;  // null for the tablets, which have their own pick-up
-    NodeOf ring = nullptr;  // the hint ring shown while the tool is held
+// The checkup's own columns of a tool row.
+struct ToolExtra {
     UsedMark usedMark = UsedMark::None;
     bool ringToMouth = false;  // the spoon's ring marks the mouth, a little lower
-    engine::Vec2 restAt = {};
-    bool restBesideRightEdge = false;  // the rest follows the right edge of wide screens
-    bool hitBoxAwayOnRelease = false;
     bool neutralFaceOnRelease = false;
 };
-extern const std::array<ToolEntry, kToolCount> kTools;
+// How a tool is picked up and how it goes back when it is let go before its work is done; the
+// tablets (no picture in their row) have their own pick-up.
+using Tools = ToolKit<BabyCheckupView, ToolExtra>;
+extern const std::array<Tools::Row, kToolCount> kTools;
+extern const Tools kToolKit;
 
-inline const ToolEntry& toolEntry(Tool tool) {
+inline const Tools::Row& toolEntry(Tool tool) {
     return kTools[static_cast<size_t>(tool) - 1];
 }
 
@@ -76,9 +75,9 @@ struct Arrival {
     NodeOf node = nullptr;
     engine::Vec2 to = {};
     double seconds = 0;
-    bool keepsOwnY = false;        // the tablets keep their own height
-    bool besideRightEdge = false;  // the spoon's props follow the right edge of wide screens
-    bool showsFirst = false;       // the monitor is shown (scale 1) as it starts
+    bool keepsOwnY = false;   // the tablets keep their own height
+    Pin pin = Pin::Design;    // the spoon's props follow the right edge of wide screens
+    bool showsFirst = false;  // the monitor is shown (scale 1) as it starts
     bool pulsesAfter = false;
 };
 extern const std::array<Arrival, 14> kArrivals;
@@ -283,7 +282,7 @@ class BabyCheckupView : public Activity {
     // Touch began: a thumbnail, then a tool, then a tablet.
     void chooseThumbnail(int k);
     void bringInTool(int k);
-    bool pickUpTool(const baby_checkup::ToolEntry& entry);
+    void pickUpToolAt(engine::Vec2 at);
     void pickUpTablet(int j);
 
     // Work on every move, one method per tool.

@@ -15,25 +15,37 @@ using engine::Vec2;
 using V = BabyCheckupView;
 
 // clang-format off
-constexpr std::array<ToolEntry, kToolCount> kTools = {{
-    {.tool = Tool::Towel, .held = in<&V::towel>, .ring = in<&V::lowerFaceRing>,
-     .restAt = {984, 288}, .hitBoxAwayOnRelease = true},
-    {.tool = Tool::Cable, .held = in<&V::cable>, .ring = in<&V::chestRing>,
-     .usedMark = UsedMark::HitBoxTag, .restAt = {1034, 27}, .hitBoxAwayOnRelease = true},
-    {.tool = Tool::Thermometer, .held = in<&V::thermometer>, .ring = in<&V::foreheadRing>,
-     .usedMark = UsedMark::OwnTag, .restAt = {983, 211}},
+constexpr int number(Tool tool) {
+    return static_cast<int>(tool);
+}
+
+constexpr std::array<Tools::Row, kToolCount> kTools = {{
+    {.tool = number(Tool::Towel), .held = in<&V::towel>, .rest = {984, 288},
+     .ring = in<&V::lowerFaceRing>, .carriesHitBox = true, .parksHitBox = true,
+     .pickSound = kClickSound},
+    // The cable only reaches so far to the left; its working area still follows the finger.
+    {.tool = number(Tool::Cable), .held = in<&V::cable>, .rest = {1034, 27},
+     .ring = in<&V::chestRing>, .carriesHitBox = true, .hitBoxOffset = kCableHitBoxOffset,
+     .parksHitBox = true, .pickSound = kClickSound,
+     .extra = {.usedMark = UsedMark::HitBoxTag}},
+    {.tool = number(Tool::Thermometer), .held = in<&V::thermometer>, .rest = {983, 211},
+     .ring = in<&V::foreheadRing>, .pickSound = kClickSound,
+     .extra = {.usedMark = UsedMark::OwnTag}},
     // The fever pad and the second towel are parked beyond the right edge once used; used, they
     // stay put.
-    {.tool = Tool::FeverTool, .held = in<&V::feverTool>, .ring = in<&V::foreheadRing>,
-     .usedMark = UsedMark::OwnTag, .restAt = {983, 211}, .neutralFaceOnRelease = true},
+    {.tool = number(Tool::FeverTool), .held = in<&V::feverTool>, .rest = {983, 211},
+     .ring = in<&V::foreheadRing>, .carriesHitBox = true, .pickSound = kClickSound,
+     .extra = {.usedMark = UsedMark::OwnTag, .neutralFaceOnRelease = true}},
     // The second towel comes in at x 984 and goes back to x 983.
-    {.tool = Tool::SecondTowel, .held = in<&V::secondTowel>, .ring = in<&V::foreheadRing>,
-     .usedMark = UsedMark::OwnTag, .restAt = {983, 211}},
-    {.tool = Tool::Tablet, .ring = in<&V::lowerFaceRing>},
-    {.tool = Tool::Spoon, .held = in<&V::spoon>, .ring = in<&V::lowerFaceRing>,
-     .usedMark = UsedMark::OwnTag, .ringToMouth = true, .restAt = {937, 181},
-     .restBesideRightEdge = true},
+    {.tool = number(Tool::SecondTowel), .held = in<&V::secondTowel>, .rest = {983, 211},
+     .ring = in<&V::foreheadRing>, .carriesHitBox = true, .pickSound = kClickSound,
+     .extra = {.usedMark = UsedMark::OwnTag}},
+    {.tool = number(Tool::Tablet), .ring = in<&V::lowerFaceRing>},
+    {.tool = number(Tool::Spoon), .held = in<&V::spoon>, .rest = {937, 181},
+     .pin = Pin::RightEdge, .ring = in<&V::lowerFaceRing>, .pickSound = kClickSound,
+     .extra = {.usedMark = UsedMark::OwnTag, .ringToMouth = true}},
 }};
+constexpr Tools kToolKit{kTools, in<&V::toolHitBox>, kHitBoxReleasedAt};
 
 constexpr std::array<Arrival, 14> kArrivals = {{
     {.thumb = 1, .node = in<&V::towel>, .to = {984, 288}, .seconds = 0.5, .pulsesAfter = true},
@@ -56,11 +68,11 @@ constexpr std::array<Arrival, 14> kArrivals = {{
     {.thumb = 6, .node = inCopy<&V::tablets, 3>, .to = {1027, 0}, .seconds = 0.3,
      .keepsOwnY = true},
     {.thumb = 7, .node = in<&V::spoon>, .to = {937, 181}, .seconds = 0.5,
-     .besideRightEdge = true, .pulsesAfter = true},
+     .pin = Pin::RightEdge, .pulsesAfter = true},
     {.thumb = 7, .node = in<&V::tray>, .to = {1038, 171}, .seconds = 0.5,
-     .besideRightEdge = true},
+     .pin = Pin::RightEdge},
     {.thumb = 7, .node = in<&V::syrupBottle>, .to = {1007, 195}, .seconds = 0.5,
-     .besideRightEdge = true},
+     .pin = Pin::RightEdge},
 }};
 
 constexpr std::array<Vec2, kDropCount> kDropPositions = {{

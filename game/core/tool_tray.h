@@ -40,7 +40,7 @@ struct ToolRow {
     const char* pickSound = nullptr;  // played as the tool is taken
     const char* heldPicture = nullptr;  // the picture's file while it is held...
     const char* restPicture = nullptr;  // ...and once it is back
-    bool glides = false;  // the hint hand glides over the target while the tool is held
+    bool glides = false;  // the hint hand glides over the target instead of the ring showing
     Extra extra = {};     // the screen's own columns
 };
 
@@ -71,12 +71,13 @@ struct ToolKit {
         }
         return nullptr;
     }
-    // The tool is taken: its sound, its pulse stopped, its ring shown, its held picture. A row
+    // The tool is taken: its sound, its pulse stopped, its ring shown (unless the hint hand
+    // glides there instead: the screen draws the glide), its held picture. A row
     // without a picture (one of several tablets, which the screen picks itself) has only its
     // sound and its ring.
     void pick(Screen& screen, const Row& r) const {
         if (r.pickSound) engine::audio().playEffect(r.pickSound);
-        if (r.ring) r.ring(screen)->setVisible(true);
+        if (r.ring && !r.glides) r.ring(screen)->setVisible(true);
         if (!r.held) return;
         engine::Node* held = r.held(screen);
         held->stopAllActions();

@@ -64,7 +64,7 @@ void MommyCheckup::bringIn(Tool tool) {
     for (const checkup::Slide& slide : checkup::kEntrances[static_cast<size_t>(tool) - 1]) {
         engine::Node* node = slide.node(*this);
         if (slide.scalesUpFirst) node->setScale(1);
-        const engine::Vec2 to = slide.plusGap ? plusGap(slide.to) : slide.to;
+        const engine::Vec2 to = pinned(slide.to, slide.pin);
         node->runAction(engine::moveTo(checkup::kSlideInSeconds, to));
         if (slide.pulses) node->runAction(pulseNow());
     }
@@ -109,10 +109,6 @@ void MommyCheckup::scheduleNextTool(double after) {
 void MommyCheckup::scheduleEndPartical(double after) {
     engine::Director::get().scheduler().scheduleOnce(this, "EndPartical", after,
                                                      [this] { EndPartical(); });
-}
-
-engine::Vec2 MommyCheckup::plusGap(engine::Vec2 at) const {
-    return {at.x + mrXMaxGap, at.y};
 }
 
 }  // namespace game

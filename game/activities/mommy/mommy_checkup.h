@@ -17,6 +17,7 @@
 #include "game/core/activity.h"
 #include "game/core/owned_global.h"
 #include "game/core/shared.h"
+#include "game/core/tool_tray.h"
 #include "game/overlay/setting_panel.h"
 
 namespace game {
@@ -60,25 +61,25 @@ using NodeOf = engine::Node* (*)(MommyCheckup&);
 struct Slide {
     NodeOf node = nullptr;
     engine::Vec2 to = {};
-    bool plusGap = false;        // x is counted from the right edge of a wide screen
+    Pin pin = Pin::Design;       // x is counted from the right edge of a wide screen
     bool pulses = false;         // the tool then waits, pulsing, to be picked up
     bool scalesUpFirst = false;  // it comes out of scale 0 at once first
 };
 
-// What picking a tool up does besides stopping its pulse and setting dragKind.
-struct PickUp {
-    NodeOf tool = nullptr;
-    Tool kind = Tool::None;
-    const char* sound = nullptr;
-    NodeOf ring = nullptr;       // the target ring that shows
-    bool showsGlide = false;     // the hand glides over the forehead
-    bool silencesFirst = false;  // hint and sounds stop before the click
+// The checkup's own columns of a tool row. A gliding tool's hand glides over the forehead.
+struct ToolExtra {
+    bool silencesFirst = false;    // hint and sounds stop before the click
+    bool quietsOnRelease = false;  // letting go stops its sound and frees the sound gate
+    bool keepsRubbing = false;     // let go, any drag still rubs the cream in
 };
+using Tools = ToolKit<MommyCheckup, ToolExtra>;
 
 // Each button's entrance (index: tool number - 1); the pressure monitor's is its whole step.
 extern const std::array<std::span<const Slide>, kToolCount> kEntrances;
-// In the order they are tried; the first that holds wins, the tablets are tried after them.
-extern const std::array<PickUp, 9> kPickUps;
+// In the order they are tried; the first that holds wins, the tablets (whose row has no
+// picture) are tried after them.
+extern const std::array<Tools::Row, 10> kTools;
+extern const Tools kToolKit;
 
 // Tag values kept in the nodes.
 constexpr int kFirstButtonTag = 301;
@@ -384,8 +385,8 @@ class MommyCheckup : public Activity, public StoryEntryTarget {
     void scheduleEndPartical(double after);
 
     // Picking up, working, letting go (mommy_checkup_steps.cpp).
-    bool mayPick(const engine::Node* tool) const;
-    void pickUp(const checkup::PickUp& row);
+    bool mayPick(const checkup::Tools::Row& row);
+    void pickUp(const checkup::Tools::Row& row);
     void pickTabletAt(engine::Vec2 point);
     void takeTemperature();
     void coolFever();
@@ -410,8 +411,10 @@ class MommyCheckup : public Activity, public StoryEntryTarget {
     void endSpoon();
     void endActivity();
     void releaseTool(checkup::Tool tool);
+    void showRubHintOnce();
+    // The tool and the probe it carries at the finger.
+    void follow(checkup::Tool tool);
     void parkProbe();
-    engine::Vec2 plusGap(engine::Vec2 at) const;
 
     OwnedGlobal<setting_panel> overlay_{MommyCheckup_setting};
     OwnedGlobal<Hand_Indication> hint_{MommyCheckup_Hint};

@@ -25,7 +25,7 @@ constexpr Slide kThermometerIn[] = {{.node = in<&M::thermometer>, .to = kHandToo
 constexpr Slide kFeverToolIn[] = {{.node = in<&M::feverTool>, .to = kHandToolAt, .pulses = true}};
 constexpr Slide kTissueIn[] = {{.node = in<&M::tissue>, .to = kHandToolAt, .pulses = true}};
 constexpr Slide kHeartCableIn[] = {
-    {.node = in<&M::heartMonitor>, .to = kHeartMonitorAt, .plusGap = true, .scalesUpFirst = true},
+    {.node = in<&M::heartMonitor>, .to = kHeartMonitorAt, .pin = Pin::RightEdge, .scalesUpFirst = true},
     {.node = in<&M::heartCable>, .to = kHeartCableAt, .pulses = true},
 };
 constexpr Slide kTabletsIn[] = {
@@ -36,16 +36,16 @@ constexpr Slide kTabletsIn[] = {
     {.node = inCopy<&M::tablets, 3>, .to = {kTabletsX, 70}},
 };
 constexpr Slide kGlassIn[] = {
-    {.node = in<&M::glass>, .to = kGlassAt, .plusGap = true, .pulses = true},
-    {.node = in<&M::tray>, .to = kTrayAt, .plusGap = true},
+    {.node = in<&M::glass>, .to = kGlassAt, .pin = Pin::RightEdge, .pulses = true},
+    {.node = in<&M::tray>, .to = kTrayAt, .pin = Pin::RightEdge},
 };
 constexpr Slide kOxygenPipeIn[] = {{.node = in<&M::oxygenPipe>, .to = kOxygenPipeAt, .pulses = true}};
 constexpr Slide kCreamTubeIn[] = {{.node = in<&M::creamTube>, .to = kCreamTubeAt, .pulses = true}};
 constexpr Slide kUltrasoundIn[] = {{.node = in<&M::ultrasoundProbe>, .to = kUltrasoundAt, .pulses = true}};
 constexpr Slide kSpoonIn[] = {
-    {.node = in<&M::spoon>, .to = kSpoonAt, .plusGap = true, .pulses = true},
-    {.node = in<&M::tray>, .to = kTrayAt, .plusGap = true},
-    {.node = in<&M::syrupBottle>, .to = kSyrupBottleAt, .plusGap = true},
+    {.node = in<&M::spoon>, .to = kSpoonAt, .pin = Pin::RightEdge, .pulses = true},
+    {.node = in<&M::tray>, .to = kTrayAt, .pin = Pin::RightEdge},
+    {.node = in<&M::syrupBottle>, .to = kSyrupBottleAt, .pin = Pin::RightEdge},
 };
 
 constexpr std::array<std::span<const Slide>, kToolCount> kEntrances = {{
@@ -55,23 +55,43 @@ constexpr std::array<std::span<const Slide>, kToolCount> kEntrances = {{
 
 // The spoon is tested for its done mark like every other tool: the finger that just fed is
 // usually still on it while it rests at the mouth.
-constexpr std::array<PickUp, 9> kPickUps = {{
-    {.tool = in<&M::thermometer>, .kind = Tool::Thermometer, .sound = kClickSound,
-     .ring = in<&M::ringHead>},
-    {.tool = in<&M::feverTool>, .kind = Tool::FeverTool, .sound = kClickSound, .showsGlide = true},
-    {.tool = in<&M::tissue>, .kind = Tool::Tissue, .sound = kTissuePickSound, .showsGlide = true},
-    {.tool = in<&M::heartCable>, .kind = Tool::HeartCable, .sound = kClickSound,
-     .ring = in<&M::ringChest>},
-    {.tool = in<&M::glass>, .kind = Tool::Glass, .sound = kClickSound, .ring = in<&M::ringMouth>},
-    {.tool = in<&M::oxygenPipe>, .kind = Tool::OxygenPipe, .sound = kClickSound,
-     .ring = in<&M::ringMouth>},
-    {.tool = in<&M::creamTube>, .kind = Tool::CreamTube, .sound = kClickSound,
-     .ring = in<&M::ringBelly>, .silencesFirst = true},
-    {.tool = in<&M::ultrasoundProbe>, .kind = Tool::Ultrasound, .sound = kClickSound,
-     .ring = in<&M::ringBelly>},
-    {.tool = in<&M::spoon>, .kind = Tool::Spoon, .sound = kSpoonPickSound,
-     .ring = in<&M::ringMouth>},
+constexpr int number(Tool tool) {
+    return static_cast<int>(tool);
+}
+
+// A tool let go before its step is done jumps back to where it waits, without a sound. The
+// cable, the oxygen pipe, the ultrasound probe and the spoon move the probe their own way.
+constexpr std::array<Tools::Row, 10> kTools = {{
+    {.tool = number(Tool::Thermometer), .held = in<&M::thermometer>, .rest = kHandToolAt,
+     .ring = in<&M::ringHead>, .pickSound = kClickSound},
+    // The fever pad's glide takes the place of the forehead ring, which it only hides.
+    {.tool = number(Tool::FeverTool), .held = in<&M::feverTool>, .rest = kHandToolAt,
+     .ring = in<&M::ringHead>, .carriesHitBox = true, .parksHitBox = true,
+     .pickSound = kClickSound, .glides = true},
+    {.tool = number(Tool::Tissue), .held = in<&M::tissue>, .rest = kHandToolAt,
+     .carriesHitBox = true, .parksHitBox = true, .pickSound = kTissuePickSound, .glides = true,
+     .extra = {.quietsOnRelease = true}},
+    {.tool = number(Tool::HeartCable), .held = in<&M::heartCable>, .rest = kHeartCableAt,
+     .ring = in<&M::ringChest>, .hitBoxOffset = kHeartProbeOffset, .parksHitBox = true,
+     .pickSound = kClickSound},
+    {.tool = number(Tool::Glass), .held = in<&M::glass>, .rest = kGlassAt, .pin = Pin::RightEdge,
+     .ring = in<&M::ringMouth>, .carriesHitBox = true, .hitBoxOffset = kGlassProbeOffset,
+     .pickSound = kClickSound},
+    {.tool = number(Tool::OxygenPipe), .held = in<&M::oxygenPipe>, .rest = kOxygenPipeAt,
+     .ring = in<&M::ringMouth>, .hitBoxOffset = kOxygenProbeOffset, .parksHitBox = true,
+     .pickSound = kClickSound},
+    {.tool = number(Tool::CreamTube), .held = in<&M::creamTube>, .rest = kCreamTubeAt,
+     .ring = in<&M::ringBelly>, .hitBoxOffset = kTubeProbeOffset, .pickSound = kClickSound,
+     .extra = {.silencesFirst = true, .keepsRubbing = true}},
+    {.tool = number(Tool::Ultrasound), .held = in<&M::ultrasoundProbe>, .rest = kUltrasoundRestAt,
+     .ring = in<&M::ringBelly>, .hitBoxOffset = kUltrasoundProbeOffset, .parksHitBox = true,
+     .pickSound = kClickSound},
+    {.tool = number(Tool::Spoon), .held = in<&M::spoon>, .rest = kSpoonAt, .pin = Pin::RightEdge,
+     .ring = in<&M::ringMouth>, .hitBoxOffset = kSpoonProbeOffset, .parksHitBox = true,
+     .pickSound = kSpoonPickSound},
+    {.tool = number(Tool::Tablet), .ring = in<&M::ringMouth>, .parksHitBox = true},
 }};
+constexpr Tools kToolKit{kTools, in<&M::probe>, kProbeParked};
 // clang-format on
 
 }  // namespace checkup

@@ -34,31 +34,27 @@ bool isDone(const engine::Node* tool) {
 
 bool MommyCheckup::onTouchBegan(engine::Touch& touch) {
     touchPoint = toLayer(touch);
-    for (const PickUp& row : kPickUps) {
-        if (!mayPick(row.tool(*this))) continue;
-        if (row.kind == Tool::OxygenPipe && oxygenTarget->getTag() == kOxygenOnTag) continue;
-        pickUp(row);
-        break;
-    }
+    const Tools::Row* row =
+        kToolKit.pickAt(*this, touchPoint, [this](const Tools::Row& r) { return mayPick(r); });
+    if (row) pickUp(*row);
     pickTabletAt(touchPoint);
     return true;
 }
 
-bool MommyCheckup::mayPick(const engine::Node* tool) const {
-    return boxContains(tool, touchPoint) && !isDone(tool);
+// A tool whose step is done stays put; the oxygen pipe, once on, stays on.
+bool MommyCheckup::mayPick(const Tools::Row& row) {
+    if (isDone(row.held(*this))) return false;
+    return row.tool != static_cast<int>(Tool::OxygenPipe) || oxygenTarget->getTag() != kOxygenOnTag;
 }
 
-void MommyCheckup::pickUp(const PickUp& row) {
-    engine::Node* tool = row.tool(*this);
-    if (row.silencesFirst) {
+void MommyCheckup::pickUp(const Tools::Row& row) {
+    if (row.extra.silencesFirst) {
         MommyCheckup_Hint->HideHand();
         stopAllEffects();
     }
-    playEffect(row.sound);
-    tool->stopAllActions();
-    dragKind = static_cast<int32_t>(row.kind);
-    if (row.ring) row.ring(*this)->setVisible(true);
-    if (row.showsGlide) {
+    kToolKit.pick(*this, row);
+    dragKind = row.tool;
+    if (row.glides) {
         MommyCheckup_Hint->TowMove(kForeheadGlide[0], kForeheadGlide[1], kForeheadGlide[2], 0,
                                    kGlideDelay, kHintScale, kHintForever);
     }
@@ -124,13 +120,12 @@ void MommyCheckup::onTouchMoved(engine::Touch& touch) {
 }
 
 void MommyCheckup::takeTemperature() {
-    thermometer->setPosition(touchPoint);
+    follow(Tool::Thermometer);
     if (boxContainsPosition(thermometer, ringHead)) endThermometer();
 }
 
 void MommyCheckup::coolFever() {
-    feverTool->setPosition(touchPoint);
-    probe->setPosition(touchPoint);
+    follow(Tool::FeverTool);
     if (!boxesMeet(probe, fever) || fever->getOpacity() == 0) return;
     fever->setOpacity(fever->getOpacity() - kFeverStep);
     MommyCheckup_Hint->HideHand();
@@ -144,8 +139,7 @@ void MommyCheckup::coolFever() {
 }
 
 void MommyCheckup::wipeSweat() {
-    tissue->setPosition(touchPoint);
-    probe->setPosition(touchPoint);
+    follow(Tool::Tissue);
     SoundGate gate(soundGate);
     for (engine::Sprite* drop : sweatDrops) {
         if (boxesMeet(probe, drop)) gate.playIfIdle(kTowelSound, kTowelSoundSeconds);
@@ -176,8 +170,7 @@ void MommyCheckup::giveTablet() {
 }
 
 void MommyCheckup::giveWater() {
-    glass->setPosition(touchPoint);
-    probe->setPosition(touchPoint + kGlassProbeOffset);
+    follow(Tool::Glass);
     if (boxContainsPosition(probe, ringMouth)) endGlass();
 }
 
@@ -402,74 +395,40 @@ void MommyCheckup::onTouchEnded(engine::Touch& touch) {
     releaseTool(static_cast<Tool>(dragKind));
 }
 
-// A tool let go before its step is done jumps back to where it waits, without a sound.
+// The kit puts the tool back; the glide, the tissue's sound, the tablet and the cream are this
+// screen's own.
 void MommyCheckup::releaseTool(Tool tool) {
-    switch (tool) {
-        case Tool::None:
-        case Tool::PressureMonitor:
-            return;
-        case Tool::Thermometer:
-            thermometer->setPosition(kHandToolAt);
-            ringHead->setVisible(false);
-            break;
-        case Tool::FeverTool:
-            MommyCheckup_Hint->HideHand();
-            feverTool->setPosition(kHandToolAt);
-            parkProbe();
-            ringHead->setVisible(false);
-            break;
-        case Tool::Tissue:
-            MommyCheckup_Hint->HideHand();
-            stopAllEffects();
-            SoundGate(soundGate).reset();
-            tissue->setPosition(kHandToolAt);
-            parkProbe();
-            break;
-        case Tool::HeartCable:
-            heartCable->setPosition(kHeartCableAt);
-            parkProbe();
-            ringChest->setVisible(false);
-            break;
-        case Tool::Tablet: {
-            parkProbe();
-            engine::Sprite* tablet = tablets[selectedTablet - 1];
-            tablet->setLocalZOrder(0);
-            tablet->setPosition(dragOrigin);
-            ringMouth->setVisible(false);
-            break;
-        }
-        case Tool::Glass:
-            glass->setPosition(plusGap(kGlassAt));
-            ringMouth->setVisible(false);
-            break;
-        case Tool::OxygenPipe:
-            parkProbe();
-            oxygenPipe->setPosition(kOxygenPipeAt);
-            ringMouth->setVisible(false);
-            break;
-        case Tool::CreamTube:
-            stopAllEffects();
-            if (probe->getTag() != kRubHintShownTag) {
-                probe->setTag(kRubHintShownTag);
-                MommyCheckup_Hint->OneWayMove(kRubFrom, kRubTo, kRubRotation, 0, kHintScale,
-                                              kHintForever);
-            }
-            creamTube->setPosition(kCreamTubeAt);
-            ringBelly->setVisible(false);
-            // Still rubbing: from now on any drag rubs the cream in, until the last rub.
-            return;
-        case Tool::Ultrasound:
-            parkProbe();
-            ultrasoundProbe->setPosition(kUltrasoundRestAt);
-            ringBelly->setVisible(false);
-            break;
-        case Tool::Spoon:
-            ringMouth->setVisible(false);
-            parkProbe();
-            spoon->setPosition(plusGap(kSpoonAt));
-            break;
+    const Tools::Row* row = kToolKit.row(static_cast<int>(tool));
+    if (!row) return;  // nothing held, or the pressure monitor, which runs by itself
+    if (row->glides) MommyCheckup_Hint->HideHand();
+    if (row->extra.quietsOnRelease) {
+        stopAllEffects();
+        SoundGate(soundGate).reset();
+    }
+    if (row->extra.keepsRubbing) stopAllEffects();
+    kToolKit.release(*this, *row);
+    if (tool == Tool::Tablet) {
+        engine::Sprite* tablet = tablets[selectedTablet - 1];
+        tablet->setLocalZOrder(0);
+        tablet->setPosition(dragOrigin);
+    }
+    if (row->extra.keepsRubbing) {
+        showRubHintOnce();
+        // Still rubbing: from now on any drag rubs the cream in, until the last rub.
+        return;
     }
     dragKind = 0;
+}
+
+// After the cream tube's first release the hand shows how to rub.
+void MommyCheckup::showRubHintOnce() {
+    if (probe->getTag() == kRubHintShownTag) return;
+    probe->setTag(kRubHintShownTag);
+    MommyCheckup_Hint->OneWayMove(kRubFrom, kRubTo, kRubRotation, 0, kHintScale, kHintForever);
+}
+
+void MommyCheckup::follow(Tool tool) {
+    kToolKit.follow(*this, *kToolKit.row(static_cast<int>(tool)), touchPoint);
 }
 
 void MommyCheckup::parkProbe() {

@@ -26,18 +26,20 @@ template <typename Screen, typename Extra = NoExtra>
 struct ToolRow {
     using NodeOf = engine::Node* (*)(Screen&);
 
-    int tool = 0;                     // the screen's own number for it
-    NodeOf held = nullptr;            // the picture that follows the finger
-    NodeOf icon = nullptr;            // its icon on a panel, when that is another node
-    engine::Vec2 rest = {};           // where the picture goes back when let go
-    Pin pin = Pin::Design;            // what `rest` is measured from
-    bool keepsPlace = false;          // the picture stays where it was let go (its screen moves it)
-    NodeOf ring = nullptr;            // the target ring shown while the tool is held
-    bool carriesHitBox = false;       // the screen's working area follows the finger...
-    engine::Vec2 hitBoxOffset = {};   // ...this far from it
-    bool hidesIcon = false;           // the icon is hidden while its picture is held
-    bool parksHitBox = false;         // letting go parks the working area out of reach
-    const char* pickSound = nullptr;  // played as the tool is taken
+    int tool = 0;                // the screen's own number for it
+    NodeOf held = nullptr;       // the picture that follows the finger
+    NodeOf icon = nullptr;       // its icon on a panel, when that is another node (it is touched)
+    engine::Vec2 rest = {};      // where the picture goes back when let go
+    Pin pin = Pin::Design;       // what `rest` is measured from
+    bool keepsPlace = false;     // the picture stays where it was let go (its screen moves it)
+    NodeOf ring = nullptr;       // the target ring shown while the tool is held
+    bool carriesHitBox = false;  // the screen's working area follows the finger...
+    engine::Vec2 hitBoxOffset = {};     // ...this far from it
+    bool hidesIcon = false;             // the icon is hidden while its picture is held
+    bool hidesAtRest = false;           // the picture shows only while it is held
+    int heldZ = 0;                      // the picture's z once taken (0: unchanged)
+    bool parksHitBox = false;           // letting go parks the working area out of reach
+    const char* pickSound = nullptr;    // played as the tool is taken
     const char* heldPicture = nullptr;  // the picture's file while it is held...
     const char* restPicture = nullptr;  // ...and once it is back
     bool glides = false;  // the hint hand glides over the target instead of the ring showing
@@ -61,15 +63,27 @@ struct ToolKit {
         }
         return nullptr;
     }
-    // The first row whose picture is under `point` and that `mayPick(row)` lets go, or null.
-    template <typename MayPick>
-    const Row* pickAt(Screen& screen, engine::Vec2 point, MayPick mayPick) const {
+    // The node a finger takes the tool by: its icon, else its picture.
+    engine::Node* touched(Screen& screen, const Row& r) const {
+        return r.icon ? r.icon(screen) : r.held(screen);
+    }
+    // The first row whose icon or picture is under the finger and that `mayPick(row)` lets go,
+    // or null. `pointFor(node)` is the finger in the node's parent's space (a panel's icons have
+    // their own); rows without a picture are never picked here.
+    template <typename PointFor, typename MayPick>
+    const Row* pickWhere(Screen& screen, PointFor pointFor, MayPick mayPick) const {
         for (const Row& r : rows) {
-            if (r.held && r.held(screen)->getBoundingBox().containsPoint(point) && mayPick(r)) {
-                return &r;
-            }
+            if (!r.held) continue;
+            const engine::Node* node = touched(screen, r);
+            if (node->getBoundingBox().containsPoint(pointFor(node)) && mayPick(r)) return &r;
         }
         return nullptr;
+    }
+    // The same with the finger at `point` in the space of every row's node.
+    template <typename MayPick>
+    const Row* pickAt(Screen& screen, engine::Vec2 point, MayPick mayPick) const {
+        return pickWhere(
+            screen, [point](const engine::Node*) { return point; }, mayPick);
     }
     // The tool is taken: its sound, its pulse stopped, its ring shown (unless the hint hand
     // glides there instead: the screen draws the glide), its held picture. A row
@@ -79,8 +93,10 @@ struct ToolKit {
         if (r.pickSound) engine::audio().playEffect(r.pickSound);
         if (r.ring && !r.glides) r.ring(screen)->setVisible(true);
         if (!r.held) return;
+        touched(screen, r)->stopAllActions();
         engine::Node* held = r.held(screen);
-        held->stopAllActions();
+        if (r.heldZ != 0) held->setLocalZOrder(r.heldZ);
+        if (r.hidesAtRest) held->setVisible(true);
         if (r.hidesIcon && r.icon) r.icon(screen)->setVisible(false);
         if (r.heldPicture) static_cast<engine::Sprite*>(held)->setTexture(r.heldPicture);
     }
@@ -98,6 +114,7 @@ struct ToolKit {
         engine::Node* held = r.held(screen);
         if (r.restPicture) static_cast<engine::Sprite*>(held)->setTexture(r.restPicture);
         if (!r.keepsPlace) held->setPosition(pinned(r.rest, r.pin));
+        if (r.hidesAtRest) held->setVisible(false);
         if (r.hidesIcon && r.icon) r.icon(screen)->setVisible(true);
     }
 };

@@ -85,42 +85,45 @@ bool BabyBathView::pickToy() {
     return false;
 }
 
+// The tray's thumbnails are touched in the tray's space, the shower in the layer's.
 void BabyBathView::pickTool() {
-    if (boxContains(shampooThumb, trayPoint) && shampooThumb->isVisible()) {
-        playEffect(kClickSound);
-        playEffect(kItemBackSound);
-        shampooThumb->stopAllActions();
-        rinseMode = static_cast<int32_t>(Rinse::Head);
-        shampooInUse->setLocalZOrder(kHeldZ);
-        shampooInUse->setVisible(true);
-        shampooThumb->setVisible(false);
-        draggedTool = static_cast<int32_t>(Tool::Shampoo);
-        showGlide(kShampooGlide);
-    } else if (boxContains(shower, touchPoint) && isDue(shower)) {
-        shower->stopAllActions();
-        playEffect(kClickSound);
-        shower->setLocalZOrder(kHeldZ);
-        draggedTool = static_cast<int32_t>(Tool::Shower);
-        showerParticles->setVisible(true);
-        showGlide(kShowerGlide);
-        startShowerSound();
-    } else if (boxContains(soapThumb, trayPoint) && soapThumb->isVisible()) {
-        playEffect(kClickSound);
-        soapInUse->setLocalZOrder(kHeldZ);
-        soapInUse->setVisible(true);
-        rinseMode = static_cast<int32_t>(Rinse::Body);
-        soapThumb->setVisible(false);
-        draggedTool = static_cast<int32_t>(Tool::Soap);
-        showGlide(kBodyGlide);
-    } else if (boxContains(towelThumb, trayPoint) && towelInUse->getTag() == kTowelReadyTag &&
-               towelThumb->isVisible()) {
-        playEffect(kClickSound);
-        towelInUse->setLocalZOrder(kHeldZ);
-        towelInUse->setVisible(true);
-        towelThumb->setVisible(false);
-        draggedTool = static_cast<int32_t>(Tool::Towel);
-        showGlide(kBodyGlide);
+    const Tools::Row* row = kToolKit.pickWhere(
+        *this,
+        [this](const engine::Node* node) {
+            return node->getParent() == tray ? trayPoint : touchPoint;
+        },
+        [this](const Tools::Row& r) { return mayPick(r); });
+    if (!row) return;
+    kToolKit.pick(*this, *row);
+    if (row->extra.alsoSound) playEffect(row->extra.alsoSound);
+    if (row->extra.rinse != Rinse::Nothing) rinseMode = static_cast<int32_t>(row->extra.rinse);
+    draggedTool = row->tool;
+    const bool showering = row->tool == static_cast<int>(Tool::Shower);
+    if (showering) showerParticles->setVisible(true);
+    showGlide(*row->extra.glide);
+    if (showering) startShowerSound();
+}
+
+// The shower waits its turn; the towel waits until the body is rinsed; a tray tool needs its
+// thumbnail on the tray.
+bool BabyBathView::mayPick(const Tools::Row& row) const {
+    switch (static_cast<Tool>(row.tool)) {
+        case Tool::Shower:
+            return isDue(shower);
+        case Tool::Towel:
+            return towelInUse->getTag() == kTowelReadyTag && towelThumb->isVisible();
+        case Tool::Shampoo:
+            return shampooThumb->isVisible();
+        case Tool::Soap:
+            return soapThumb->isVisible();
+        case Tool::None:
+            break;
     }
+    return false;
+}
+
+void BabyBathView::follow(Tool tool) {
+    kToolKit.follow(*this, *kToolKit.row(static_cast<int>(tool)), touchPoint);
 }
 
 // ---- side thumbnails ----
@@ -174,8 +177,7 @@ void BabyBathView::onTouchMoved(engine::Touch& touch) {
 }
 
 void BabyBathView::lather() {
-    toolHitBox->setPosition(touchPoint + kShampooHitOffset);
-    shampooInUse->setPosition(touchPoint);
+    follow(Tool::Shampoo);
     if (anyUnderTool(headFoam) && gateIdle()) {
         stopAllEffects();
         paceSound(kShampooSound, kLatherSoundSeconds);
@@ -188,7 +190,8 @@ void BabyBathView::lather() {
 void BabyBathView::rinseHead() {
     if (touchPoint.y < kHeadRinseLowest) return;
     shower->setPosition(touchPoint);
-    toolHitBox->setPosition(touchPoint + kShowerHitOffset);
+    toolHitBox->setPosition(touchPoint +
+                            kToolKit.row(static_cast<int>(Tool::Shower))->hitBoxOffset);
     headRinseDropCount += fillUnderTool(drops, kDropFillStep, kDropFullAbove).finished;
     if (headRinseDropCount >= kHeadRinseDropsNeeded && drops[0]->getTag() != kDropsHeadRinsed) {
         setAll(drops, kOpacityDue);
@@ -204,8 +207,7 @@ void BabyBathView::rinseHead() {
 }
 
 void BabyBathView::soap() {
-    toolHitBox->setPosition(touchPoint);
-    soapInUse->setPosition(touchPoint);
+    follow(Tool::Soap);
     if (anyUnderTool(bodyFoam) && gateIdle()) {
         face->setTexture(kFaceSoaped);
         stopAllEffects();
@@ -220,7 +222,8 @@ void BabyBathView::soap() {
 void BabyBathView::rinseBody() {
     if (touchPoint.y < kBodyRinseLowest) return;
     shower->setPosition(touchPoint);
-    toolHitBox->setPosition(touchPoint + kShowerHitOffset);
+    toolHitBox->setPosition(touchPoint +
+                            kToolKit.row(static_cast<int>(Tool::Shower))->hitBoxOffset);
     const Pass foam = clearUnderTool(bodyFoam, kFoamStep, kFoamGoneBelow);
     if (foam.touched > 0) face->setTexture(kFaceWet);
     bodyRinseCount += foam.finished;
@@ -240,8 +243,7 @@ void BabyBathView::rinseBody() {
 }
 
 void BabyBathView::dry() {
-    towelInUse->setPosition(touchPoint);
-    toolHitBox->setPosition(touchPoint);
+    follow(Tool::Towel);
     if (anyUnderTool(drops) && gateIdle()) {
         face->setTexture(kFaceWet);
         paceSound(kTowelSound, kTowelSoundSeconds);
@@ -430,36 +432,17 @@ void BabyBathView::showToyHint() {
                           kHintForever);
 }
 
+// The kit puts the tool back; the glide, the shampoo's pulse and the shower's water and sound
+// are the bath's own.
 void BabyBathView::releaseTool() {
-    const Tool tool = static_cast<Tool>(draggedTool);
-    if (tool == Tool::None) return;
+    const Tools::Row* row = kToolKit.row(draggedTool);
+    if (!row) return;
     Bath_Hint->HideHand();
-    switch (tool) {
-        case Tool::Shampoo:
-            shampooInUse->setPosition(kInUseRest);
-            shampooInUse->setVisible(false);
-            shampooThumb->setVisible(true);
-            pulseShampooThumb();
-            break;
-        case Tool::Shower:
-            stopShowerSound();
-            shower->setPosition(kShowerHome);
-            toolHitBox->setPosition(kHitBoxParked);
-            showerParticles->setVisible(false);
-            break;
-        case Tool::Soap:
-            soapInUse->setPosition(kInUseRest);
-            soapInUse->setVisible(false);
-            soapThumb->setVisible(true);
-            break;
-        case Tool::Towel:
-            towelInUse->setPosition(kInUseRest);
-            towelInUse->setVisible(false);
-            towelThumb->setVisible(true);
-            break;
-        case Tool::None:
-            break;
-    }
+    const Tool tool = static_cast<Tool>(row->tool);
+    if (tool == Tool::Shower) stopShowerSound();
+    kToolKit.release(*this, *row);
+    if (tool == Tool::Shampoo) pulseShampooThumb();
+    if (tool == Tool::Shower) showerParticles->setVisible(false);
     draggedTool = static_cast<int32_t>(Tool::None);
 }
 
@@ -480,7 +463,8 @@ void BabyBathView::trayIn(double wait) {
 }
 
 void BabyBathView::showGlide(const Glide& glide) {
-    Bath_Hint->TowMove(glide.p1, glide.p2, glide.p3, kGlideRotation, kGlideDelay, kGlideScale, -1);
+    Bath_Hint->TowMove(glide.p1, glide.p2, glide.p3, kGlideRotation, kGlideDelay, kHintScale,
+                       kHintForever);
 }
 
 void BabyBathView::burst(engine::Vec2 at) {

@@ -14,10 +14,12 @@
 #include "engine/sprite.h"
 #include "game/core/activity.h"
 #include "game/core/owned_global.h"
+#include "game/core/tool_tray.h"
 
 namespace game {
 class setting_panel;
 class Hand_Indication;
+class BabyBathView;
 }  // namespace game
 
 // The bath's overlay and hint layer while its scene runs (non-owning; the scene owns them).
@@ -77,7 +79,6 @@ constexpr Glide kShowerGlide{{466, 449}, {550, 449}, {639, 449}};
 constexpr Glide kBodyGlide{{480, 400}, {645, 306}, {492, 216}};
 constexpr int kGlideRotation = 1;
 constexpr float kGlideDelay = 0.2f;
-constexpr float kGlideScale = 0.5f;
 
 // Where each tool's working area lies from the finger.
 constexpr engine::Vec2 kShampooHitOffset{-70, 40};
@@ -137,6 +138,18 @@ extern const std::array<engine::Vec2, kHeadFoamCount> kHeadFoamPositions;
 extern const std::array<engine::Vec2, kBodyFoamCount> kBodyFoamPositions;
 extern const std::array<engine::Vec2, kDropCount> kDropPositions;
 extern const std::array<engine::Vec2, kToyCount> kToyRingPositions;
+
+// The bath's own columns of a tool row: the glide the hand shows while the tool is held, what
+// the shower rinses after it, and a second sound as it is taken.
+struct ToolExtra {
+    const Glide* glide = nullptr;
+    Rinse rinse = Rinse::Nothing;
+    const char* alsoSound = nullptr;
+};
+// Every tool glides and raises its picture; the tray's tools are taken by their thumbnails.
+using Tools = ToolKit<BabyBathView, ToolExtra>;
+extern const std::array<Tools::Row, 4> kTools;
+extern const Tools kToolKit;
 
 }  // namespace bath
 
@@ -215,6 +228,8 @@ class BabyBathView : public Activity {
 
     // Tools.
     void pickTool();
+    bool mayPick(const bath::Tools::Row& row) const;
+    void follow(bath::Tool tool);
     void lather();
     void rinseHead();
     void soap();

@@ -17,6 +17,34 @@ namespace game {
 namespace bath {
 
 using engine::Vec2;
+using V = BabyBathView;
+
+constexpr int number(Tool tool) {
+    return static_cast<int>(tool);
+}
+
+// Let go, a tool goes back at once: the tray's to their thumbnails, the shower to its hook.
+// clang-format off
+constexpr std::array<Tools::Row, 4> kTools = {{
+    {.tool = number(Tool::Shampoo), .held = in<&V::shampooInUse>, .icon = in<&V::shampooThumb>,
+     .rest = kInUseRest, .carriesHitBox = true, .hitBoxOffset = kShampooHitOffset,
+     .hidesIcon = true, .hidesAtRest = true, .heldZ = kHeldZ, .pickSound = kClickSound,
+     .glides = true,
+     .extra = {.glide = &kShampooGlide, .rinse = Rinse::Head, .alsoSound = kItemBackSound}},
+    {.tool = number(Tool::Shower), .held = in<&V::shower>, .rest = kShowerHome,
+     .hitBoxOffset = kShowerHitOffset, .heldZ = kHeldZ, .parksHitBox = true,
+     .pickSound = kClickSound, .glides = true, .extra = {.glide = &kShowerGlide}},
+    {.tool = number(Tool::Soap), .held = in<&V::soapInUse>, .icon = in<&V::soapThumb>,
+     .rest = kInUseRest, .carriesHitBox = true, .hidesIcon = true, .hidesAtRest = true,
+     .heldZ = kHeldZ, .pickSound = kClickSound, .glides = true,
+     .extra = {.glide = &kBodyGlide, .rinse = Rinse::Body}},
+    {.tool = number(Tool::Towel), .held = in<&V::towelInUse>, .icon = in<&V::towelThumb>,
+     .rest = kInUseRest, .carriesHitBox = true, .hidesIcon = true, .hidesAtRest = true,
+     .heldZ = kHeldZ, .pickSound = kClickSound, .glides = true,
+     .extra = {.glide = &kBodyGlide}},
+}};
+// clang-format on
+constexpr Tools kToolKit{kTools, in<&V::toolHitBox>, kHitBoxParked};
 
 // clang-format off
 constexpr std::array<Vec2, kHeadFoamCount> kHeadFoamPositions = {{

@@ -69,14 +69,13 @@ bool SleepingView::takesTouch(const engine::Node* node, engine::Vec2 at) const {
 
 bool SleepingView::onTouchBegan(engine::Touch& touch) {
     const engine::Vec2 at = toLayer(touch);
+    const auto active = [this](const sleeping::Tools::Row& row) {
+        return row.held(*this)->getTag() == kActiveTag;
+    };
     if (takesTouch(bedPart4, at)) {
         raiseBed();
-    } else if (takesTouch(pacifier, at)) {
-        pickPacifier();
-    } else if (takesTouch(milkBottle, at)) {
-        pickMilkBottle();
-    } else if (takesTouch(eyeMask, at)) {
-        pickEyeMask();
+    } else if (const sleeping::Tools::Row* row = kToolKit.pickAt(*this, at, active)) {
+        pickUp(*row);
     } else if (takesTouch(musicPlayer, at)) {
         playLullaby();
     }
@@ -93,43 +92,24 @@ void SleepingView::raiseBed() {
     showTapHint(kPacifierHint);
 }
 
-void SleepingView::pickPacifier() {
-    playEffect(kClickSound);
-    face->setTexture(kFaceSucking);
+void SleepingView::pickUp(const sleeping::Tools::Row& row) {
+    kToolKit.pick(*this, row);
+    face->setTexture(row.extra.faceWhileHeld);
     Sleeping_Hint->HideHand();
-    pacifier->setLocalZOrder(kHeldZ);
-    mouthRing->setVisible(true);
-    pacifier->stopAllActions();
-    pacifier->setTexture(kPacifierUse);
-    heldTool = static_cast<int32_t>(Held::Pacifier);
+    if (row.extra.alsoOnPick) (this->*row.extra.alsoOnPick)();
+    heldTool = row.tool;
 }
 
-void SleepingView::pickMilkBottle() {
-    playEffect(kClickSound);
-    face->setTexture(kFaceSucking);
-    Sleeping_Hint->HideHand();
-    milkBottle->setLocalZOrder(kHeldZ);
-    mouthRing->setVisible(true);
-    // The pacifier comes out of the mouth and waits on the stone again, done.
+// The pacifier comes out of the mouth and waits on the stone again, done.
+void SleepingView::takePacifierOut() {
     pacifierInUse->runAction(engine::moveTo(kPacifierLeavesSeconds, kPacifierGoneAt));
     pacifier->setVisible(true);
     pacifier->setPosition(kPacifierHome);
-    milkBottle->setTexture(kMilkUseFirst);
-    milkBottle->stopAllActions();
-    heldTool = static_cast<int32_t>(Held::MilkBottle);
 }
 
-void SleepingView::pickEyeMask() {
-    playEffect(kClickSound);
-    Sleeping_Hint->HideHand();
-    face->setTexture(kFaceCalm);
-    eyeMask->setLocalZOrder(kHeldZ);
-    eyeRing->setVisible(true);
-    eyeMask->stopAllActions();
-    eyeMask->setTexture(kEyeMaskUse);
-    // Every pick-up starts one more loop; all of them end with the last step.
+// Every pick-up of the mask starts one more loop; all of them end with the last step.
+void SleepingView::startMaskLoop() {
     maskLoops_.push_back(engine::audio().playEffect(kMaskSound, true));
-    heldTool = static_cast<int32_t>(Held::EyeMask);
 }
 
 void SleepingView::playLullaby() {
@@ -167,53 +147,11 @@ void SleepingView::PlayPartical() {
 
 // ---- moves: the held tool follows the finger and drops on its target ----
 
-engine::Sprite* SleepingView::heldSprite() const {
-    switch (static_cast<Held>(heldTool)) {
-        case Held::Pacifier:
-            return pacifier;
-        case Held::MilkBottle:
-            return milkBottle;
-        case Held::EyeMask:
-            return eyeMask;
-        case Held::None:
-            break;
-    }
-    return nullptr;
-}
-
-engine::Sprite* SleepingView::targetOf(Held held) const {
-    switch (held) {
-        case Held::Pacifier:
-            return pacifierInUse;
-        case Held::MilkBottle:
-            return milkInUse;
-        case Held::EyeMask:
-            return eyeMaskInUse;
-        case Held::None:
-            break;
-    }
-    return nullptr;
-}
-
 void SleepingView::onTouchMoved(engine::Touch& touch) {
-    engine::Sprite* tool = heldSprite();
-    if (!tool) return;
-    tool->setPosition(toLayer(touch));
-    const Held held = static_cast<Held>(heldTool);
-    if (!boxesMeet(tool, targetOf(held))) return;
-    switch (held) {
-        case Held::Pacifier:
-            dropPacifier();
-            break;
-        case Held::MilkBottle:
-            dropMilkBottle();
-            break;
-        case Held::EyeMask:
-            dropEyeMask();
-            break;
-        case Held::None:
-            break;
-    }
+    const sleeping::Tools::Row* row = kToolKit.row(heldTool);
+    if (!row) return;
+    kToolKit.follow(*this, *row, toLayer(touch));
+    if (boxesMeet(row->held(*this), row->extra.target(*this))) (this->*row->extra.drop)();
 }
 
 void SleepingView::dropPacifier() {
@@ -270,27 +208,10 @@ void SleepingView::onTouchEnded(engine::Touch& touch) {
 
 // A returned tool keeps its turn but no longer pulses.
 void SleepingView::returnHeldTool() {
-    switch (static_cast<Held>(heldTool)) {
-        case Held::Pacifier:
-            face->setTexture(kFaceCalm);
-            mouthRing->setVisible(false);
-            pacifier->setTexture(kPacifierThumb);
-            pacifier->setPosition(kPacifierHome);
-            break;
-        case Held::MilkBottle:
-            mouthRing->setVisible(false);
-            milkBottle->setTexture(kMilkThumb);
-            milkBottle->setPosition(kMilkBottleHome);
-            face->setTexture(kFaceCalm);
-            break;
-        case Held::EyeMask:
-            eyeRing->setVisible(false);
-            eyeMask->setTexture(kEyeMaskThumb);
-            eyeMask->setPosition(kEyeMaskHome);
-            break;
-        case Held::None:
-            break;
-    }
+    const sleeping::Tools::Row* row = kToolKit.row(heldTool);
+    if (!row) return;
+    kToolKit.release(*this, *row);
+    if (row->extra.faceOnRelease) face->setTexture(row->extra.faceOnRelease);
 }
 
 namespace sleeping {

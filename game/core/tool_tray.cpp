@@ -6,6 +6,24 @@
 
 namespace game {
 
+namespace {
+
+std::vector<ToolTableRecord>& tables() {
+    static std::vector<ToolTableRecord> all;
+    return all;
+}
+
+}  // namespace
+
+const std::vector<ToolTableRecord>& toolTables() {
+    return tables();
+}
+
+void tool_detail::registerTools(const char* screen,
+                                std::vector<ToolWalkStep> (*walk)(engine::Node*)) {
+    tables().push_back({screen, walk});
+}
+
 engine::Vec2 pinned(engine::Vec2 at, Pin pin) {
     return pin == Pin::RightEdge ? engine::Vec2{at.x + mrXMaxGap, at.y} : at;
 }

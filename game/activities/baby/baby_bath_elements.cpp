@@ -45,6 +45,7 @@ constexpr std::array<Tools::Row, 4> kTools = {{
 }};
 // clang-format on
 constexpr Tools kToolKit{kTools, in<&V::toolHitBox>, kHitBoxParked};
+[[maybe_unused]] const bool kToolsRegistered = registerToolTable<kToolKit>("BabyBathView");
 
 // clang-format off
 constexpr std::array<Vec2, kHeadFoamCount> kHeadFoamPositions = {{

@@ -46,6 +46,7 @@ constexpr std::array<Tools::Row, kToolCount> kTools = {{
      .extra = {.usedMark = UsedMark::OwnTag, .ringToMouth = true}},
 }};
 constexpr Tools kToolKit{kTools, in<&V::toolHitBox>, kHitBoxReleasedAt};
+[[maybe_unused]] const bool kToolsRegistered = registerToolTable<kToolKit>("BabyCheckupView");
 
 constexpr std::array<Arrival, 14> kArrivals = {{
     {.thumb = 1, .node = in<&V::towel>, .to = {984, 288}, .seconds = 0.5, .pulsesAfter = true},

@@ -50,6 +50,8 @@ const std::array<sleeping::Tools::Row, 3> SleepingView::kTools = {{
                .drop = &SleepingView::dropEyeMask}},
 }};
 const sleeping::Tools SleepingView::kToolKit{kTools};
+[[maybe_unused]] const bool kToolsRegistered =
+    registerToolTable<SleepingView::kToolKit>("SleepingView");
 
 namespace {
 

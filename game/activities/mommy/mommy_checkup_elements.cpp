@@ -92,6 +92,7 @@ constexpr std::array<Tools::Row, 10> kTools = {{
     {.tool = number(Tool::Tablet), .ring = in<&M::ringMouth>, .parksHitBox = true},
 }};
 constexpr Tools kToolKit{kTools, in<&M::probe>, kProbeParked};
+[[maybe_unused]] const bool kToolsRegistered = registerToolTable<kToolKit>("MommyCheckup");
 // clang-format on
 
 }  // namespace checkup

@@ -86,17 +86,7 @@ void BabyCheckupView::chooseThumbnail(int k) {
 }
 
 void BabyCheckupView::bringInTool(int k) {
-    for (const baby_checkup::Arrival& arrival : baby_checkup::kArrivals) {
-        if (arrival.thumb != k) continue;
-        engine::Node* node = arrival.node(*this);
-        Vec2 to = arrival.to;
-        if (arrival.keepsOwnY) to.y = node->getPositionY();
-        to = pinned(to, arrival.pin);
-        if (arrival.showsFirst) node->setScale(1);
-        engine::ActionPtr slide = engine::moveTo(arrival.seconds, to);
-        node->runAction(arrival.pulsesAfter ? engine::seq(std::move(slide), pulseNow())
-                                            : std::move(slide));
-    }
+    bringIn(*this, baby_checkup::kEntrances[static_cast<size_t>(k) - 1]);
 }
 
 // The first tool under the finger whose work is not done is taken.

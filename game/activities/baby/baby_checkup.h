@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "engine/clipping_node.h"
 #include "engine/grid_node.h"
@@ -11,6 +12,7 @@
 #include "engine/random.h"
 #include "engine/sprite.h"
 #include "game/core/activity.h"
+#include "game/core/arrival.h"
 #include "game/core/element_table.h"
 #include "game/core/owned_global.h"
 #include "game/core/shared.h"
@@ -69,18 +71,9 @@ inline const Tools::Row& toolEntry(Tool tool) {
     return kTools[static_cast<size_t>(tool) - 1];
 }
 
-// What a thumbnail brings in: each row slides one node in.
-struct Arrival {
-    int thumb = 0;
-    NodeOf node = nullptr;
-    engine::Vec2 to = {};
-    double seconds = 0;
-    bool keepsOwnY = false;   // the tablets keep their own height
-    Pin pin = Pin::Design;    // the spoon's props follow the right edge of wide screens
-    bool showsFirst = false;  // the monitor is shown (scale 1) as it starts
-    bool pulsesAfter = false;
-};
-extern const std::array<Arrival, 14> kArrivals;
+// What each thumbnail brings in (index: thumbnail - 1): the tablets keep their own height, the
+// spoon's props follow the right edge of wide screens, the monitor shows as it starts.
+extern const std::array<std::span<const Arrival<BabyCheckupView>>, kToolCount> kEntrances;
 
 // Targets, in design points.
 constexpr engine::Vec2 kLowerFaceRingAt{545, 310};

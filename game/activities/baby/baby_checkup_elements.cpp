@@ -48,32 +48,38 @@ constexpr std::array<Tools::Row, kToolCount> kTools = {{
 constexpr Tools kToolKit{kTools, in<&V::toolHitBox>, kHitBoxReleasedAt};
 [[maybe_unused]] const bool kToolsRegistered = registerToolTable<kToolKit>("BabyCheckupView");
 
-constexpr std::array<Arrival, 14> kArrivals = {{
-    {.thumb = 1, .node = in<&V::towel>, .to = {984, 288}, .seconds = 0.5, .pulsesAfter = true},
-    {.thumb = 2, .node = in<&V::cable>, .to = {1034, 27}, .seconds = 0.3, .pulsesAfter = true},
-    {.thumb = 2, .node = in<&V::monitorLayer>, .to = {170, -200}, .seconds = 0.3,
-     .showsFirst = true},
-    {.thumb = 3, .node = in<&V::thermometer>, .to = {983, 211}, .seconds = 0.3,
-     .pulsesAfter = true},
-    {.thumb = 4, .node = in<&V::feverTool>, .to = {983, 211}, .seconds = 0.3,
-     .pulsesAfter = true},
-    {.thumb = 5, .node = in<&V::secondTowel>, .to = {984, 211}, .seconds = 0.5,
-     .pulsesAfter = true},
-    {.thumb = 6, .node = in<&V::tabletPanel>, .to = {1027, 220}, .seconds = 0.3},
-    {.thumb = 6, .node = inCopy<&V::tablets, 0>, .to = {1027, 0}, .seconds = 0.3,
-     .keepsOwnY = true},
-    {.thumb = 6, .node = inCopy<&V::tablets, 1>, .to = {1027, 0}, .seconds = 0.3,
-     .keepsOwnY = true},
-    {.thumb = 6, .node = inCopy<&V::tablets, 2>, .to = {1027, 0}, .seconds = 0.3,
-     .keepsOwnY = true},
-    {.thumb = 6, .node = inCopy<&V::tablets, 3>, .to = {1027, 0}, .seconds = 0.3,
-     .keepsOwnY = true},
-    {.thumb = 7, .node = in<&V::spoon>, .to = {937, 181}, .seconds = 0.5,
-     .pin = Pin::RightEdge, .pulsesAfter = true},
-    {.thumb = 7, .node = in<&V::tray>, .to = {1038, 171}, .seconds = 0.5,
-     .pin = Pin::RightEdge},
-    {.thumb = 7, .node = in<&V::syrupBottle>, .to = {1007, 195}, .seconds = 0.5,
-     .pin = Pin::RightEdge},
+constexpr ArrivalPulse kThenPulses = ArrivalPulse::OnceThere;
+constexpr Arrival<V> kTowelIn[] = {
+    {.node = in<&V::towel>, .to = {984, 288}, .seconds = 0.5, .pulse = kThenPulses},
+};
+constexpr Arrival<V> kCableIn[] = {
+    {.node = in<&V::cable>, .to = {1034, 27}, .seconds = 0.3, .pulse = kThenPulses},
+    {.node = in<&V::monitorLayer>, .to = {170, -200}, .seconds = 0.3, .showsFirst = true},
+};
+constexpr Arrival<V> kThermometerIn[] = {
+    {.node = in<&V::thermometer>, .to = {983, 211}, .seconds = 0.3, .pulse = kThenPulses},
+};
+constexpr Arrival<V> kFeverToolIn[] = {
+    {.node = in<&V::feverTool>, .to = {983, 211}, .seconds = 0.3, .pulse = kThenPulses},
+};
+constexpr Arrival<V> kSecondTowelIn[] = {
+    {.node = in<&V::secondTowel>, .to = {984, 211}, .seconds = 0.5, .pulse = kThenPulses},
+};
+constexpr Arrival<V> kTabletsIn[] = {
+    {.node = in<&V::tabletPanel>, .to = {1027, 220}, .seconds = 0.3},
+    {.node = inCopy<&V::tablets, 0>, .to = {1027, 0}, .seconds = 0.3, .keepsOwnY = true},
+    {.node = inCopy<&V::tablets, 1>, .to = {1027, 0}, .seconds = 0.3, .keepsOwnY = true},
+    {.node = inCopy<&V::tablets, 2>, .to = {1027, 0}, .seconds = 0.3, .keepsOwnY = true},
+    {.node = inCopy<&V::tablets, 3>, .to = {1027, 0}, .seconds = 0.3, .keepsOwnY = true},
+};
+constexpr Arrival<V> kSpoonIn[] = {
+    {.node = in<&V::spoon>, .to = {937, 181}, .seconds = 0.5, .pin = Pin::RightEdge,
+     .pulse = kThenPulses},
+    {.node = in<&V::tray>, .to = {1038, 171}, .seconds = 0.5, .pin = Pin::RightEdge},
+    {.node = in<&V::syrupBottle>, .to = {1007, 195}, .seconds = 0.5, .pin = Pin::RightEdge},
+};
+constexpr std::array<std::span<const Arrival<V>>, kToolCount> kEntrances = {{
+    kTowelIn, kCableIn, kThermometerIn, kFeverToolIn, kSecondTowelIn, kTabletsIn, kSpoonIn,
 }};
 
 constexpr std::array<Vec2, kDropCount> kDropPositions = {{

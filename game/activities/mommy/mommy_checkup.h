@@ -15,6 +15,7 @@
 #include "engine/scroll_view.h"
 #include "engine/sprite.h"
 #include "game/core/activity.h"
+#include "game/core/arrival.h"
 #include "game/core/owned_global.h"
 #include "game/core/shared.h"
 #include "game/core/tool_tray.h"
@@ -57,15 +58,6 @@ enum class Tool : int32_t {
 // A node of the screen, picked from one of its fields.
 using NodeOf = engine::Node* (*)(MommyCheckup&);
 
-// One node a tool button brings in: it slides to `to` in 0.3 s.
-struct Slide {
-    NodeOf node = nullptr;
-    engine::Vec2 to = {};
-    Pin pin = Pin::Design;       // x is counted from the right edge of a wide screen
-    bool pulses = false;         // the tool then waits, pulsing, to be picked up
-    bool scalesUpFirst = false;  // it comes out of scale 0 at once first
-};
-
 // The checkup's own columns of a tool row. A gliding tool's hand glides over the forehead.
 struct ToolExtra {
     bool silencesFirst = false;    // hint and sounds stop before the click
@@ -75,7 +67,7 @@ struct ToolExtra {
 using Tools = ToolKit<MommyCheckup, ToolExtra>;
 
 // Each button's entrance (index: tool number - 1); the pressure monitor's is its whole step.
-extern const std::array<std::span<const Slide>, kToolCount> kEntrances;
+extern const std::array<std::span<const Arrival<MommyCheckup>>, kToolCount> kEntrances;
 // In the order they are tried; the first that holds wins, the tablets (whose row has no
 // picture) are tried after them.
 extern const std::array<Tools::Row, 10> kTools;

@@ -21,34 +21,46 @@ using engine::Vec2;
 using M = MommyCheckup;
 
 // clang-format off
-constexpr Slide kThermometerIn[] = {{.node = in<&M::thermometer>, .to = kHandToolAt, .pulses = true}};
-constexpr Slide kFeverToolIn[] = {{.node = in<&M::feverTool>, .to = kHandToolAt, .pulses = true}};
-constexpr Slide kTissueIn[] = {{.node = in<&M::tissue>, .to = kHandToolAt, .pulses = true}};
-constexpr Slide kHeartCableIn[] = {
-    {.node = in<&M::heartMonitor>, .to = kHeartMonitorAt, .pin = Pin::RightEdge, .scalesUpFirst = true},
-    {.node = in<&M::heartCable>, .to = kHeartCableAt, .pulses = true},
+// Every entrance takes 0.3 s; a tool pulses as it slides in.
+constexpr double kIn = kSlideInSeconds;
+constexpr ArrivalPulse kPulses = ArrivalPulse::WhileSliding;
+constexpr Arrival<M> kThermometerIn[] = {
+    {.node = in<&M::thermometer>, .to = kHandToolAt, .seconds = kIn, .pulse = kPulses}};
+constexpr Arrival<M> kFeverToolIn[] = {
+    {.node = in<&M::feverTool>, .to = kHandToolAt, .seconds = kIn, .pulse = kPulses}};
+constexpr Arrival<M> kTissueIn[] = {
+    {.node = in<&M::tissue>, .to = kHandToolAt, .seconds = kIn, .pulse = kPulses}};
+constexpr Arrival<M> kHeartCableIn[] = {
+    {.node = in<&M::heartMonitor>, .to = kHeartMonitorAt, .seconds = kIn, .pin = Pin::RightEdge,
+     .showsFirst = true},
+    {.node = in<&M::heartCable>, .to = kHeartCableAt, .seconds = kIn, .pulse = kPulses},
 };
-constexpr Slide kTabletsIn[] = {
-    {.node = in<&M::tabletPanel>, .to = kTabletPanelAt},
-    {.node = inCopy<&M::tablets, 0>, .to = {kTabletsX, 370}},
-    {.node = inCopy<&M::tablets, 1>, .to = {kTabletsX, 270}},
-    {.node = inCopy<&M::tablets, 2>, .to = {kTabletsX, 170}},
-    {.node = inCopy<&M::tablets, 3>, .to = {kTabletsX, 70}},
+constexpr Arrival<M> kTabletsIn[] = {
+    {.node = in<&M::tabletPanel>, .to = kTabletPanelAt, .seconds = kIn},
+    {.node = inCopy<&M::tablets, 0>, .to = {kTabletsX, 370}, .seconds = kIn},
+    {.node = inCopy<&M::tablets, 1>, .to = {kTabletsX, 270}, .seconds = kIn},
+    {.node = inCopy<&M::tablets, 2>, .to = {kTabletsX, 170}, .seconds = kIn},
+    {.node = inCopy<&M::tablets, 3>, .to = {kTabletsX, 70}, .seconds = kIn},
 };
-constexpr Slide kGlassIn[] = {
-    {.node = in<&M::glass>, .to = kGlassAt, .pin = Pin::RightEdge, .pulses = true},
-    {.node = in<&M::tray>, .to = kTrayAt, .pin = Pin::RightEdge},
+constexpr Arrival<M> kGlassIn[] = {
+    {.node = in<&M::glass>, .to = kGlassAt, .seconds = kIn, .pin = Pin::RightEdge,
+     .pulse = kPulses},
+    {.node = in<&M::tray>, .to = kTrayAt, .seconds = kIn, .pin = Pin::RightEdge},
 };
-constexpr Slide kOxygenPipeIn[] = {{.node = in<&M::oxygenPipe>, .to = kOxygenPipeAt, .pulses = true}};
-constexpr Slide kCreamTubeIn[] = {{.node = in<&M::creamTube>, .to = kCreamTubeAt, .pulses = true}};
-constexpr Slide kUltrasoundIn[] = {{.node = in<&M::ultrasoundProbe>, .to = kUltrasoundAt, .pulses = true}};
-constexpr Slide kSpoonIn[] = {
-    {.node = in<&M::spoon>, .to = kSpoonAt, .pin = Pin::RightEdge, .pulses = true},
-    {.node = in<&M::tray>, .to = kTrayAt, .pin = Pin::RightEdge},
-    {.node = in<&M::syrupBottle>, .to = kSyrupBottleAt, .pin = Pin::RightEdge},
+constexpr Arrival<M> kOxygenPipeIn[] = {
+    {.node = in<&M::oxygenPipe>, .to = kOxygenPipeAt, .seconds = kIn, .pulse = kPulses}};
+constexpr Arrival<M> kCreamTubeIn[] = {
+    {.node = in<&M::creamTube>, .to = kCreamTubeAt, .seconds = kIn, .pulse = kPulses}};
+constexpr Arrival<M> kUltrasoundIn[] = {
+    {.node = in<&M::ultrasoundProbe>, .to = kUltrasoundAt, .seconds = kIn, .pulse = kPulses}};
+constexpr Arrival<M> kSpoonIn[] = {
+    {.node = in<&M::spoon>, .to = kSpoonAt, .seconds = kIn, .pin = Pin::RightEdge,
+     .pulse = kPulses},
+    {.node = in<&M::tray>, .to = kTrayAt, .seconds = kIn, .pin = Pin::RightEdge},
+    {.node = in<&M::syrupBottle>, .to = kSyrupBottleAt, .seconds = kIn, .pin = Pin::RightEdge},
 };
 
-constexpr std::array<std::span<const Slide>, kToolCount> kEntrances = {{
+constexpr std::array<std::span<const Arrival<M>>, kToolCount> kEntrances = {{
     kThermometerIn, kFeverToolIn, kTissueIn, kHeartCableIn, kTabletsIn, kGlassIn, kOxygenPipeIn,
     kCreamTubeIn, kUltrasoundIn, {}, kSpoonIn,
 }};

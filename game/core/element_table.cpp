@@ -47,13 +47,13 @@ std::string fileOf(const char* file, std::span<const char* const> files, int cop
 }
 
 engine::Vec2 positionOf(engine::Vec2 position, std::span<const engine::Vec2> positions,
-                        engine::Vec2 shift, bool atWindowCentre, int copy) {
+                        engine::Vec2 shift, bool atWindowCentre, int copy, Pin pin) {
     if (atWindowCentre) {
         const engine::Size win = engine::Director::get().getWinSize();
         return {win.width * 0.5f, win.height * 0.5f};
     }
     const engine::Vec2 at = positions.empty() ? position : positions[static_cast<size_t>(copy)];
-    return at + shift;
+    return pinned(at + shift, pin);
 }
 
 std::string nameOf(const char* name, int copyCount, int copy, int firstIndex) {

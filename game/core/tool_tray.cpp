@@ -1,7 +1,6 @@
 // The tool model's pins, and the tray: picking, following, returning and handing the turn on.
 #include "game/core/tool_tray.h"
 
-#include "game/core/globals.h"
 #include "game/core/progress.h"
 
 namespace game {
@@ -22,10 +21,6 @@ const std::vector<ToolTableRecord>& toolTables() {
 void tool_detail::registerTools(const char* screen,
                                 std::vector<ToolWalkStep> (*walk)(engine::Node*)) {
     tables().push_back({screen, walk});
-}
-
-engine::Vec2 pinned(engine::Vec2 at, Pin pin) {
-    return pin == Pin::RightEdge ? engine::Vec2{at.x + mrXMaxGap, at.y} : at;
 }
 
 int ToolTray::add(engine::Sprite* icon, engine::Sprite* inUse, engine::Vec2 rest) {

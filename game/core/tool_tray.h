@@ -12,13 +12,9 @@
 #include "engine/audio.h"
 #include "engine/math.h"
 #include "engine/sprite.h"
+#include "game/core/fit.h"
 
 namespace game {
-
-// Where a rest spot is measured from: the design area as written, or the right edge of a window
-// wider than the design (the spot moves right by the gap beyond the design area).
-enum class Pin { Design, RightEdge };
-engine::Vec2 pinned(engine::Vec2 at, Pin pin);
 
 // What a screen's tools have besides the kit's columns; `Extra` adds the screen's own.
 struct NoExtra {};

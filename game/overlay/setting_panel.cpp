@@ -24,18 +24,18 @@ namespace game {
 namespace {
 
 // The corner buttons: each an image item (the same image when pressed) in its own menu,
-// pinned to the top band and to the left (-1) or right (+1) edge.
+// pinned to a top corner.
 struct CornerButton {
     const char* itemName;
     const char* menuName;
     engine::Vec2 position;
-    float edge;
+    Pin pin;
     int z;
 };
-constexpr CornerButton kRateButton{"infoItem", "infoMenu", {1075, 500}, +1, 99};
-constexpr CornerButton kHomeButton{"previousItem", "previousMenu", {60, 500}, -1, 98};
-constexpr CornerButton kNextButton{"nextItem", "nextMenu", {965, 500}, +1, 98};
-constexpr CornerButton kMusicButton{"musicItem", "musicMenu", {170, 500}, -1, 97};
+constexpr CornerButton kRateButton{"infoItem", "infoMenu", {1075, 500}, Pin::TopRight, 99};
+constexpr CornerButton kHomeButton{"previousItem", "previousMenu", {60, 500}, Pin::TopLeft, 98};
+constexpr CornerButton kNextButton{"nextItem", "nextMenu", {965, 500}, Pin::TopRight, 98};
+constexpr CornerButton kMusicButton{"musicItem", "musicMenu", {170, 500}, Pin::TopLeft, 97};
 
 constexpr const char* kRateImage = "Btn_Rate.png";
 constexpr const char* kHomeImage = "Previous.png";
@@ -112,7 +112,7 @@ std::pair<engine::MenuItemImage*, engine::Menu*> addCornerButton(setting_panel& 
     item->setScale(1);
     auto* menu = engine::Menu::createWith(item);
     menu->setName(button.menuName);
-    menu->setPosition(button.position.x + button.edge * mrXMaxGap, button.position.y + mrYMaxGap);
+    menu->setPosition(pinned(button.position, button.pin));
     panel.addChild(menu, button.z);
     return {item, menu};
 }

@@ -30,20 +30,6 @@ constexpr Vec2 kPlayStart{576, -1266};
 constexpr Vec2 kPlayRest{576, 157};
 constexpr double kPlayFlyInSeconds = 0.7;
 
-// The small buttons are pinned to the top corners of a wide or tall screen.
-enum class Edge { Left, Right };
-struct CornerButton {
-    const char* name;
-    const char* file;
-    Vec2 position;
-    Edge edge;
-};
-constexpr CornerButton kMoreButton{"moreButton", "MainScreenMore.png", {62, 495}, Edge::Left};
-constexpr CornerButton kMusicButton{"musicButton", "Setting_MusicOn.png", {175, 495}, Edge::Left};
-constexpr CornerButton kSoundButton{"soundButton", "Setting_SoundON.png", {965, 495}, Edge::Right};
-constexpr CornerButton kRateButton{"rateButton", "Btn_Rate.png", {1075, 497}, Edge::Right};
-constexpr CornerButton kPrivacyButton{"privacyButton", "Privacy_BTN.png", {1075, 377}, Edge::Right};
-
 constexpr const char* kSoundOnFile = "Setting_SoundON.png";
 constexpr const char* kSoundOffFile = "Setting_SoundOFF.png";
 constexpr const char* kMusicOnFile = "Setting_MusicOn.png";
@@ -80,17 +66,6 @@ constexpr double kGotoNextDelay = 0.5;
 constexpr int kSwitchBusyOpacity = 254;
 constexpr double kSwitchBusySeconds = 0.5;
 
-Vec2 pinned(const CornerButton& b) {
-    const float dx = b.edge == Edge::Left ? -mrXMaxGap : mrXMaxGap;
-    return {b.position.x + dx, b.position.y + mrYMaxGap};
-}
-
-engine::Sprite* addCornerButton(engine::Node* layer, const CornerButton& b) {
-    engine::Sprite* sprite = createSprite(layer, b.file, pinned(b), 1, 1, 0);
-    sprite->setName(b.name);
-    return sprite;
-}
-
 bool isIdle(const engine::Node* node) {
     return node->getNumberOfRunningActions() == 0;
 }
@@ -99,6 +74,40 @@ bool hits(const engine::Node* node, Vec2 p) {
     return node->getBoundingBox().containsPoint(p);
 }
 
+}  // namespace
+
+// The small buttons are pinned to the top corners of a wide or tall screen.
+const Element<MainScreen> MainScreen::kCornerButtons[kCornerButtonCount] = {
+    {.name = "moreButton",
+     .file = "MainScreenMore.png",
+     .position = {62, 495},
+     .pin = Pin::TopLeft,
+     .keep = keep<&MainScreen::moreButton>},
+    {.name = "musicButton",
+     .file = "Setting_MusicOn.png",
+     .position = {175, 495},
+     .pin = Pin::TopLeft,
+     .keep = keep<&MainScreen::musicButton>},
+    {.name = "soundButton",
+     .file = "Setting_SoundON.png",
+     .position = {965, 495},
+     .pin = Pin::TopRight,
+     .keep = keep<&MainScreen::soundButton>},
+    {.name = "rateButton",
+     .file = "Btn_Rate.png",
+     .position = {1075, 497},
+     .pin = Pin::TopRight,
+     .keep = keep<&MainScreen::rateButton>},
+    {.name = "privacyButton",
+     .file = "Privacy_BTN.png",
+     .position = {1075, 377},
+     .pin = Pin::TopRight,
+     .keep = keep<&MainScreen::privacyButton>},
+};
+
+namespace {
+[[maybe_unused]] const bool kRegistered =
+    registerElementTable<MainScreen::kCornerButtons>("MainScreen");
 }  // namespace
 
 engine::Scene* MainScreen::createScene() {
@@ -130,11 +139,7 @@ void MainScreen::addButtons() {
     playButton = createSprite(this, kPlayFile, kPlayStart, 1, 1, 0);
     playButton->setName("playButton");
     playButton->runAction(engine::easeBackOut(engine::moveTo(kPlayFlyInSeconds, kPlayRest)));
-    moreButton = addCornerButton(this, kMoreButton);
-    musicButton = addCornerButton(this, kMusicButton);
-    soundButton = addCornerButton(this, kSoundButton);
-    rateButton = addCornerButton(this, kRateButton);
-    privacyButton = addCornerButton(this, kPrivacyButton);
+    game::buildElements(*this, kCornerButtons);
 }
 
 void MainScreen::addTitle() {

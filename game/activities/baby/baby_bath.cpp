@@ -75,7 +75,7 @@ bool BabyBathView::pickToy() {
         }
         playEffect(kClickSound);
         draggedToy = k;
-        Bath_Hint->HideHand();
+        hint_->HideHand();
         thumb->setLocalZOrder(kHeldZ);
         thumb->setVisible(false);
         toyPictures[k]->setVisible(true);
@@ -270,7 +270,7 @@ BabyBathView::Pass BabyBathView::fillUnderTool(std::span<engine::Sprite* const> 
     for (engine::Sprite* sprite : sprites) {
         if (!hits(sprite) || isDue(sprite)) continue;
         ++pass.touched;
-        Bath_Hint->HideHand();
+        hint_->HideHand();
         sprite->setOpacity(clampedOpacity(sprite->getOpacity() + step));
         if (sprite->getOpacity() > fullAbove) {
             markDue(sprite);
@@ -288,7 +288,7 @@ BabyBathView::Pass BabyBathView::clearUnderTool(std::span<engine::Sprite* const>
     for (engine::Sprite* sprite : sprites) {
         if (!hits(sprite) || sprite->getOpacity() == 0) continue;
         ++pass.touched;
-        Bath_Hint->HideHand();
+        hint_->HideHand();
         sprite->setOpacity(clampedOpacity(sprite->getOpacity() - step));
         if (sprite->getOpacity() < goneBelow) {
             sprite->setOpacity(0);
@@ -308,7 +308,7 @@ void BabyBathView::endShampoo() {
     trayOut();
     face->setTexture(kFaceCalm);
     stepSparkle(this, kHeadBurstAt, kBurstZ);
-    Bath_Hint->Apprisiation();
+    hint_->Apprisiation();
     markWaiting(sideThumbs[0]);
     markDue(shower);
     pulseShower();
@@ -323,7 +323,7 @@ void BabyBathView::endHeadRinse() {
     stepSparkle(this, kRinseBurstAt, kBurstZ);
     face->setTexture(kFaceCalm);
     markDue(sideThumbs[1]);
-    Bath_Hint->Apprisiation();
+    hint_->Apprisiation();
     draggedTool = static_cast<int32_t>(Tool::None);
 }
 
@@ -335,7 +335,7 @@ void BabyBathView::endSoap() {
     soapThumb->setVisible(true);
     trayOut();
     stepSparkle(this, kBodyBurstAt, kBurstZ);
-    Bath_Hint->Apprisiation();
+    hint_->Apprisiation();
     markDue(shower);
     markWaiting(sideThumbs[1]);
     pulseShower();
@@ -352,7 +352,7 @@ void BabyBathView::endBodyRinse() {
     markWaiting(sideThumbs[1]);
     markDue(sideThumbs[2]);
     burst(kRinseBurstAt);
-    Bath_Hint->Apprisiation();
+    hint_->Apprisiation();
     draggedTool = static_cast<int32_t>(Tool::None);
 }
 
@@ -362,13 +362,13 @@ void BabyBathView::endBath() {
     markWaiting(sideThumbs[2]);
     face->setTexture(kFaceCalm);
     trayOut();
-    activityDone(BabyBath_setting);
+    activityDone(overlay_.get());
     addCelebration(this);
     towelInUse->setPosition(kTowelGoneAt);
     towelThumb->setPosition(kTowelGoneAt);
     towelInUse->setVisible(false);
     towelThumb->setVisible(true);
-    Bath_Hint->Apprisiation();
+    hint_->Apprisiation();
     draggedTool = static_cast<int32_t>(Tool::None);
 }
 
@@ -427,7 +427,7 @@ void BabyBathView::placeToy(int k) {
 // The hint glides from the tray to the ring of the toy that is due.
 void BabyBathView::showToyHint() {
     const bool first = toysPlaced == 0;
-    Bath_Hint->OneWayMove(first ? kFirstToyHintFrom : kSecondToyHintFrom,
+    hint_->OneWayMove(first ? kFirstToyHintFrom : kSecondToyHintFrom,
                           toyRings[first ? 1 : 2]->getPosition(), 0, 0, kBabyHintScale,
                           kHintForever);
 }
@@ -437,7 +437,7 @@ void BabyBathView::showToyHint() {
 void BabyBathView::releaseTool() {
     const Tools::Row* row = kToolKit.row(draggedTool);
     if (!row) return;
-    Bath_Hint->HideHand();
+    hint_->HideHand();
     const Tool tool = static_cast<Tool>(row->tool);
     if (tool == Tool::Shower) stopShowerSound();
     kToolKit.release(*this, *row);
@@ -463,7 +463,7 @@ void BabyBathView::trayIn(double wait) {
 }
 
 void BabyBathView::showGlide(const Glide& glide) {
-    Bath_Hint->TowMove(glide.p1, glide.p2, glide.p3, kGlideRotation, kGlideDelay, kHintScale,
+    hint_->TowMove(glide.p1, glide.p2, glide.p3, kGlideRotation, kGlideDelay, kHintScale,
                        kHintForever);
 }
 

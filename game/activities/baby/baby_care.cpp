@@ -109,7 +109,7 @@ bool BabyCareView::onTouchBegan(engine::Touch& touch) {
     }
     if (boxContains(lotionPatch, touchPoint) && lotionPatch->getOpacity() != 0) {
         rubbing = true;
-        BabyCare_hint->HideHand();
+        hint_->HideHand();
     }
     return true;
 }
@@ -117,16 +117,16 @@ bool BabyCareView::onTouchBegan(engine::Touch& touch) {
 void BabyCareView::pickUp(int32_t tool) {
     switch (tool) {
         case kLotion:
-            BabyCare_hint->ArrowHint(lotionPatch->getPosition(), 0, 0, kBabyHintScale,
+            hint_->ArrowHint(lotionPatch->getPosition(), 0, 0, kBabyHintScale,
                                      kHintForever);
             break;
         case kPowder:
-            BabyCare_hint->OneWayMove(kPowderGlideFrom, kPowderGlideTo, 0, 0, kBabyHintScale,
+            hint_->OneWayMove(kPowderGlideFrom, kPowderGlideTo, 0, 0, kBabyHintScale,
                                       kHintForever);
             powderParticles->setPosition(powderNozzle());
             break;
         case kMilk:
-            BabyCare_hint->Round1Indi1(face->getPosition(), 0, kHintForever);
+            hint_->Round1Indi1(face->getPosition(), 0, kHintForever);
             break;
         default:
             break;
@@ -134,7 +134,7 @@ void BabyCareView::pickUp(int32_t tool) {
 }
 
 void BabyCareView::showRubHint() {
-    BabyCare_hint->OneWayMove(kRubGlideFrom, kRubGlideTo, 0, 0, kBabyHintScale, kHintForever);
+    hint_->OneWayMove(kRubGlideFrom, kRubGlideTo, 0, 0, kBabyHintScale, kHintForever);
 }
 
 // ---- working ----
@@ -184,7 +184,7 @@ void BabyCareView::pourLotion() {
                                   engine::moveBy(kBottleLeavesSeconds, kBottleLeaves),
                                   engine::call([this] { showRubHint(); })));
     draggedTool = kNoTool;
-    BabyCare_hint->HideArrow();
+    hint_->HideArrow();
 }
 
 void BabyCareView::rubLotion() {
@@ -214,7 +214,7 @@ void BabyCareView::powderBaby() {
         if (!gate.idle()) continue;
         stopAllEffects();
         gate.play(kPowderSound, kPowderSoundSeconds);
-        BabyCare_hint->HideHand();
+        hint_->HideHand();
         if (runsNoAction(pillow)) {
             powderParticles->resetSystem();
             pillow->runAction(engine::delay(kPowderBurstSeconds));
@@ -230,7 +230,7 @@ void BabyCareView::powderBaby() {
 }
 
 void BabyCareView::finishPowder() {
-    BabyCare_hint->HideHand();
+    hint_->HideHand();
     stepSparkle(this, windowCentre(), 0);
     face->runAction(engine::seq(engine::delay(kPowderFaceDelay),
                                 engine::call([this] { face->setTexture(kFacePowdered); })));
@@ -255,7 +255,7 @@ void BabyCareView::feedMilk() {
     playEffect(kDrinkSound);
     bottle->setPosition(kDrinkingBottleAt);
     bottle->setTexture(kMilkFrames[0]);
-    BabyCare_hint->HideRound1();
+    hint_->HideRound1();
     tools[currentStep]->runAction(engine::seq(
         engine::animate(std::vector<std::string>(std::begin(kMilkFrames), std::end(kMilkFrames)),
                         kMilkFrameSeconds),
@@ -293,10 +293,10 @@ void BabyCareView::onTouchEnded(engine::Touch& touch) {
 // The work done so far stays: points already powdered remain powdered.
 void BabyCareView::returnTool() {
     face->setTexture(kFaceCalm);
-    BabyCare_hint->HideRound1();
+    hint_->HideRound1();
     powderParticles->stopSystem();
     powderParticles->setPosition(Hand_Indication::kFarAway);
-    BabyCare_hint->HideArrow();
+    hint_->HideArrow();
     engine::Sprite* tool = tools[draggedTool];
     tool->runAction(engine::rotateTo(kToolTurnSeconds, 0));
     tool->setPosition(kToolReadyAt);
@@ -338,7 +338,7 @@ void BabyCareView::BlstPlist(int tag) {
 }
 
 void BabyCareView::completeActivity() {
-    activityDone(BabyCare_setting);
+    activityDone(overlay_.get());
     addCelebration(this);
 }
 

@@ -37,7 +37,7 @@ engine::Scene* SleepingView::createScene() {
 bool SleepingView::init() {
     overlay_.set(addStoryOverlay(this, kOverlayZ));
     // There is no level after bedtime.
-    Sleeping_setting->nextMenu->setVisible(false);
+    overlay_->nextMenu->setVisible(false);
     hint_.set(addHintLayer(this, kActivityHintZ));
     buildElements();
     showTapHint(kBedHint);
@@ -53,7 +53,7 @@ void SleepingView::onExit() {
 }
 
 void SleepingView::showTapHint(const TapHint& hint) {
-    Sleeping_Hint->Tap_Effect(hint.at, 0, hint.delay, kHintScale, kHintForever, 0, kHintNodY);
+    hint_->Tap_Effect(hint.at, 0, hint.delay, kHintScale, kHintForever, 0, kHintNodY);
 }
 
 void SleepingView::activate(engine::Node* node, double wait) {
@@ -84,8 +84,8 @@ bool SleepingView::onTouchBegan(engine::Touch& touch) {
 
 void SleepingView::raiseBed() {
     playEffect(kClickSound);
-    Sleeping_Hint->HideHand();
-    Sleeping_Hint->Apprisiation();
+    hint_->HideHand();
+    hint_->Apprisiation();
     bedPart4->setTag(0);
     bedPart4->runAction(engine::moveTo(kBedSlideSeconds, kBedUpAt));
     activate(pacifier, kNextToolWait);
@@ -95,7 +95,7 @@ void SleepingView::raiseBed() {
 void SleepingView::pickUp(const sleeping::Tools::Row& row) {
     kToolKit.pick(*this, row);
     face->setTexture(row.extra.faceWhileHeld);
-    Sleeping_Hint->HideHand();
+    hint_->HideHand();
     if (row.extra.alsoOnPick) (this->*row.extra.alsoOnPick)();
     heldTool = row.tool;
 }
@@ -114,8 +114,8 @@ void SleepingView::startMaskLoop() {
 
 void SleepingView::playLullaby() {
     playEffect(kClickSound);
-    Sleeping_Hint->HideHand();
-    Sleeping_setting->OpenSetting_Pannal();
+    hint_->HideHand();
+    overlay_->OpenSetting_Pannal();
     musicPlayer->setTag(0);
     musicPlayer->stopAllActions();
     engine::audio().stopAllEffects();
@@ -156,18 +156,18 @@ void SleepingView::onTouchMoved(engine::Touch& touch) {
 
 void SleepingView::dropPacifier() {
     mouthRing->setVisible(false);
-    Sleeping_Hint->HideHand();
+    hint_->HideHand();
     pacifierInUse->setVisible(true);
     pacifier->setVisible(false);
     pacifier->setTag(0);
     heldTool = static_cast<int32_t>(Held::None);
-    Sleeping_Hint->Apprisiation();
+    hint_->Apprisiation();
     showTapHint(kMilkHint);
     activate(milkBottle, kNextToolWait);
 }
 
 void SleepingView::dropMilkBottle() {
-    Sleeping_Hint->HideHand();
+    hint_->HideHand();
     mouthRing->setVisible(false);
     milkInUse->setVisible(true);
     milkBottle->setVisible(false);
@@ -180,7 +180,7 @@ void SleepingView::dropMilkBottle() {
     milkInUse->runAction(
         engine::seq(engine::animate(frames, kMilkFrameSeconds), engine::delay(kMilkRestSeconds),
                     engine::moveTo(kMilkBackSeconds, kMilkBackAt), engine::call([this] {
-                        Sleeping_Hint->Apprisiation();
+                        hint_->Apprisiation();
                         face->setTexture(kFaceCalm);
                         activate(eyeMask, kEyeMaskPulseWait);
                     })));
@@ -193,7 +193,7 @@ void SleepingView::dropEyeMask() {
     eyeMask->setVisible(false);
     eyeMask->setTag(0);
     heldTool = static_cast<int32_t>(Held::None);
-    Sleeping_Hint->Apprisiation();
+    hint_->Apprisiation();
     activate(musicPlayer, kNextToolWait);
     showTapHint(kMusicHint);
 }

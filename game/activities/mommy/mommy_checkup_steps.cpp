@@ -49,13 +49,13 @@ bool MommyCheckup::mayPick(const Tools::Row& row) {
 
 void MommyCheckup::pickUp(const Tools::Row& row) {
     if (row.extra.silencesFirst) {
-        MommyCheckup_Hint->HideHand();
+        hint_->HideHand();
         stopAllEffects();
     }
     kToolKit.pick(*this, row);
     dragKind = row.tool;
     if (row.glides) {
-        MommyCheckup_Hint->TowMove(kForeheadGlide[0], kForeheadGlide[1], kForeheadGlide[2], 0,
+        hint_->TowMove(kForeheadGlide[0], kForeheadGlide[1], kForeheadGlide[2], 0,
                                    kGlideDelay, kHintScale, kHintForever);
     }
 }
@@ -128,7 +128,7 @@ void MommyCheckup::coolFever() {
     follow(Tool::FeverTool);
     if (!boxesMeet(probe, fever) || fever->getOpacity() == 0) return;
     fever->setOpacity(fever->getOpacity() - kFeverStep);
-    MommyCheckup_Hint->HideHand();
+    hint_->HideHand();
     // The sweat comes out as the fever goes.
     for (engine::Sprite* drop : sweatDrops) {
         if (drop->getOpacity() == kOpacityDue) continue;
@@ -146,7 +146,7 @@ void MommyCheckup::wipeSweat() {
     }
     for (engine::Sprite* drop : sweatDrops) {
         if (!boxesMeet(probe, drop) || drop->getOpacity() == 0) continue;
-        MommyCheckup_Hint->HideHand();
+        hint_->HideHand();
         drop->setOpacity(drop->getOpacity() - kWipeStep);
         if (drop->getOpacity() <= kWipedAt) {
             drop->setOpacity(0);
@@ -190,7 +190,7 @@ void MommyCheckup::rubCream() {
         probe->setPosition(touchPoint + kTubeProbeOffset);
     }
     if (!boxesMeet(probe, cream)) return;
-    MommyCheckup_Hint->HideHand();
+    hint_->HideHand();
     ringBelly->setVisible(false);
     creamTube->setTag(kToolDoneTag);
     if (SoundGate gate(soundGate); gate.idle()) {
@@ -332,7 +332,7 @@ void MommyCheckup::endOxygen() {
 }
 
 void MommyCheckup::endCream() {
-    MommyCheckup_Hint->HideHand();
+    hint_->HideHand();
     cream->setTexture(kCreamDonePicture);
     EndPartical();
     creamTube->runAction(engine::moveTo(kAwaySeconds, kTubeGone));
@@ -383,7 +383,7 @@ void MommyCheckup::endSpoon() {
 
 void MommyCheckup::endActivity() {
     markWaiting(toolButtons[kToolCount - 1]);
-    activityDone(MommyCheckup_setting);
+    activityDone(overlay_.get());
     addCelebration(this);
 }
 
@@ -400,7 +400,7 @@ void MommyCheckup::onTouchEnded(engine::Touch& touch) {
 void MommyCheckup::releaseTool(Tool tool) {
     const Tools::Row* row = kToolKit.row(static_cast<int>(tool));
     if (!row) return;  // nothing held, or the pressure monitor, which runs by itself
-    if (row->glides) MommyCheckup_Hint->HideHand();
+    if (row->glides) hint_->HideHand();
     if (row->extra.quietsOnRelease) {
         stopAllEffects();
         SoundGate(soundGate).reset();
@@ -424,7 +424,7 @@ void MommyCheckup::releaseTool(Tool tool) {
 void MommyCheckup::showRubHintOnce() {
     if (probe->getTag() == kRubHintShownTag) return;
     probe->setTag(kRubHintShownTag);
-    MommyCheckup_Hint->OneWayMove(kRubFrom, kRubTo, kRubRotation, 0, kHintScale, kHintForever);
+    hint_->OneWayMove(kRubFrom, kRubTo, kRubRotation, 0, kHintScale, kHintForever);
 }
 
 void MommyCheckup::follow(Tool tool) {

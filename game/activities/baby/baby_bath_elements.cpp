@@ -10,6 +10,7 @@
 #include "game/core/blink.h"
 #include "game/core/element_table.h"
 #include "game/core/hand_indication.h"
+#include "game/core/scroll_list.h"
 #include "game/core/shared.h"
 #include "game/screens/underwater_scene.h"
 
@@ -188,17 +189,12 @@ void BabyBathView::buildElements() {
 }
 
 void BabyBathView::buildSidePanel() {
-    sideScroll = engine::ScrollView::create();
-    sideScroll->setName("sideScroll");
-    sideScroll->setDirection(engine::ScrollDirection::Vertical);
-    sideScroll->setViewSize({kSideScrollWidth, kSideScrollHeight});
-    sideScroll->setInnerContainerSize({kSideInnerWidth, kSideInnerHeight});
-    sideScroll->setPosition(kSideScrollAt);
-    sideScroll->setBounceEnabled(true);
-    sideScroll->setTouchEnabled(true);
-    sideScroll->setScrollBarEnabled(false);
-    addChild(sideScroll, kSideZ);
-    sideScroll->jumpToTop();
+    sideScroll = addScrollList(this, {.name = "sideScroll",
+                                      .corner = kSideScrollAt,
+                                      .view = {kSideScrollWidth, kSideScrollHeight},
+                                      .inner = {kSideInnerWidth, kSideInnerHeight},
+                                      .z = kSideZ,
+                                      .start = ListStart::Top});
     for (int i = 0; i < kSideThumbCount; ++i) {
         engine::Button* thumb =
             engine::Button::create(engine::formatString("Bath_Thumb_SidePenal%d.png", i + 1));

@@ -6,6 +6,7 @@
 #include "game/activities/baby/baby_care.h"
 #include "game/core/blink.h"
 #include "game/core/element_table.h"
+#include "game/core/scroll_list.h"
 #include "game/core/shared.h"
 #include "game/core/sprite_helpers.h"
 #include "game/screens/underwater_scene.h"
@@ -135,18 +136,11 @@ inline constexpr const char* kSeparator = "Line.png";
 constexpr float kSeparatorDrop = 70;  // below the middle of its button
 
 engine::ScrollView* addList(engine::Node* parent, int z, const ListLayout& list) {
-    engine::ScrollView* view = engine::ScrollView::create();
-    view->setName(list.name);
-    view->setDirection(engine::ScrollDirection::Vertical);
-    view->setViewSize(list.view);
-    view->setInnerContainerSize(list.inner);
-    view->setPosition(list.position);
-    view->setBounceEnabled(true);
-    view->setTouchEnabled(true);
-    view->setScrollBarEnabled(false);
-    parent->addChild(view, z);
-    view->jumpToBottom();
-    return view;
+    return addScrollList(parent, {.name = list.name,
+                                  .corner = list.position,
+                                  .view = list.view,
+                                  .inner = list.inner,
+                                  .z = z});
 }
 
 template <size_t N>

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "game/core/feedback.h"
 #include "game/core/ripple.h"
+#include "game/core/scroll_list.h"
 #include "game/core/shared.h"
 #include "game/core/sprite_helpers.h"
 
@@ -83,17 +84,7 @@ Ripple addRipple(engine::Node* layer, const char* file, int z) {
 
 engine::ScrollView* addVerticalList(engine::Node* parent, engine::Vec2 corner,
                                     engine::Size viewSize, int z, const std::string& name) {
-    engine::ScrollView* list = engine::ScrollView::create();
-    list->setName(name);
-    list->setDirection(engine::ScrollDirection::Vertical);
-    list->setViewSize(viewSize);
-    list->setPosition(corner);
-    list->setBounceEnabled(true);
-    list->setTouchEnabled(true);
-    list->setScrollBarEnabled(false);
-    parent->addChild(list, z);
-    list->jumpToBottom();
-    return list;
+    return addScrollList(parent, {.name = name, .corner = corner, .view = viewSize, .z = z});
 }
 
 engine::Button* addListButton(engine::ScrollView* list, const std::string& file,

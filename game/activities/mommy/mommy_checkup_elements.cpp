@@ -10,6 +10,7 @@
 #include "game/core/element_table.h"
 #include "game/core/fit.h"
 #include "game/core/globals.h"
+#include "game/core/scroll_list.h"
 #include "game/core/shared.h"
 #include "game/core/sprite_helpers.h"
 
@@ -269,16 +270,12 @@ void MommyCheckup::buildElements() {
 }
 
 void MommyCheckup::addToolList() {
-    toolList = engine::ScrollView::create();
-    toolList->setName("toolList");
-    toolList->setPosition(kToolListAt);
-    toolList->setViewSize(kToolListSize);
-    toolList->setDirection(engine::ScrollDirection::Vertical);
-    toolList->setBounceEnabled(true);
-    toolList->setTouchEnabled(true);
-    toolList->setScrollBarEnabled(false);
-    toolList->setInnerContainerSize(kToolListInnerSize);
-    addChild(toolList, kToolListZ);
+    toolList = addScrollList(this, {.name = "toolList",
+                                    .corner = kToolListAt,
+                                    .view = kToolListSize,
+                                    .inner = kToolListInnerSize,
+                                    .z = kToolListZ,
+                                    .start = ListStart::AsBuilt});
     for (int i = 0; i < checkup::kToolCount; ++i) {
         char picture[32];
         std::snprintf(picture, sizeof picture, kButtonPicture, i + 1);

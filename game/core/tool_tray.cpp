@@ -5,24 +5,6 @@
 
 namespace game {
 
-namespace {
-
-std::vector<ToolTableRecord>& tables() {
-    static std::vector<ToolTableRecord> all;
-    return all;
-}
-
-}  // namespace
-
-const std::vector<ToolTableRecord>& toolTables() {
-    return tables();
-}
-
-void tool_detail::registerTools(const char* screen,
-                                std::vector<ToolWalkStep> (*walk)(engine::Node*)) {
-    tables().push_back({screen, walk});
-}
-
 int ToolTray::add(engine::Sprite* icon, engine::Sprite* inUse, engine::Vec2 rest) {
     slots_.push_back({icon, inUse, rest});
     return size() - 1;

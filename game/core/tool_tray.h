@@ -5,8 +5,6 @@
 #pragma once
 
 #include <span>
-#include <string>
-#include <type_traits>
 #include <vector>
 
 #include "engine/audio.h"
@@ -29,7 +27,6 @@ struct ToolRow {
     NodeOf icon = nullptr;       // its icon on a panel, when that is another node (it is touched)
     engine::Vec2 rest = {};      // where the picture goes back when let go
     Pin pin = Pin::Design;       // what `rest` is measured from
-    bool keepsPlace = false;     // the picture stays where it was let go (its screen moves it)
     NodeOf ring = nullptr;       // the target ring shown while the tool is held
     bool carriesHitBox = false;  // the screen's working area follows the finger...
     engine::Vec2 hitBoxOffset = {};     // ...this far from it
@@ -112,90 +109,11 @@ struct ToolKit {
         if (!r.held) return;
         engine::Node* held = r.held(screen);
         if (r.restPicture) static_cast<engine::Sprite*>(held)->setTexture(r.restPicture);
-        if (!r.keepsPlace) held->setPosition(pinned(r.rest, r.pin));
+        held->setPosition(pinned(r.rest, r.pin));
         if (r.hidesAtRest) held->setVisible(false);
         if (r.hidesIcon && r.icon) r.icon(screen)->setVisible(true);
     }
 };
-
-// What the walk over every screen's tools reads of one tool that was picked up, carried far
-// beyond the window and let go: where it came back to and what it left behind.
-struct ToolWalkStep {
-    std::string held;    // the held picture's name
-    engine::Vec2 rest;   // where it should be back
-    engine::Vec2 at;     // where it is
-    bool keepsPlace;     // the row leaves the picture where it was let go
-    bool ringShown;      // the ring, if the row has one, after the release
-    bool hitBoxParked;   // the working area is parked, where the row parks it
-    bool shownAsBefore;  // the picture and its icon show as they did before the pick-up
-    bool workKept;       // tags and opacities (the screen's progress) as before
-};
-
-// A screen's tool rows, registered once by the file that holds them, for the walk.
-struct ToolTableRecord {
-    const char* screen;
-    std::vector<ToolWalkStep> (*walk)(engine::Node* screen);
-};
-const std::vector<ToolTableRecord>& toolTables();
-
-namespace tool_detail {
-
-void registerTools(const char* screen, std::vector<ToolWalkStep> (*walk)(engine::Node*));
-
-struct Marks {
-    int tag;
-    int opacity;
-    bool visible;
-};
-inline Marks marksOf(const engine::Node* node) {
-    return node ? Marks{node->getTag(), node->getOpacity(), node->isVisible()} : Marks{0, 0, true};
-}
-
-template <typename Kit, typename Screen>
-ToolWalkStep walkOne(const Kit& kit, Screen& screen, const typename Kit::Row& r) {
-    constexpr engine::Vec2 kFarAway{100000, 100000};
-    engine::Node* held = r.held(screen);
-    engine::Node* icon = r.icon ? r.icon(screen) : nullptr;
-    // A finger takes a tool on its turn, when the node it takes it by shows.
-    kit.touched(screen, r)->setVisible(true);
-    const Marks heldBefore = marksOf(held), iconBefore = marksOf(icon);
-    kit.pick(screen, r);
-    kit.follow(screen, r, kFarAway);
-    kit.release(screen, r);
-    const Marks heldAfter = marksOf(held), iconAfter = marksOf(icon);
-    ToolWalkStep step{
-        held->getName(),
-        pinned(r.rest, r.pin),
-        held->getPosition(),
-        r.keepsPlace,
-        r.ring && r.ring(screen)->isVisible(),
-        true,
-        heldAfter.visible == heldBefore.visible && iconAfter.visible == iconBefore.visible,
-        heldAfter.tag == heldBefore.tag && heldAfter.opacity == heldBefore.opacity &&
-            iconAfter.tag == iconBefore.tag && iconAfter.opacity == iconBefore.opacity};
-    if (r.parksHitBox) step.hitBoxParked = kit.hitBox(screen)->getPosition() == kit.hitBoxParkedAt;
-    return step;
-}
-
-}  // namespace tool_detail
-
-// Registers a screen's tool kit at start-up:
-//     const bool kToolsRegistered = registerToolTable<kToolKit>("BabyCheckupView");
-template <const auto& Kit>
-bool registerToolTable(const char* screen) {
-    using KitType = std::remove_cvref_t<decltype(Kit)>;
-    using Row = typename KitType::Row;
-    tool_detail::registerTools(screen, [](engine::Node* node) {
-        std::vector<ToolWalkStep> steps;
-        auto* typed = dynamic_cast<typename KitType::ScreenType*>(node);
-        if (!typed) return steps;
-        for (const Row& r : Kit.rows) {
-            if (r.held) steps.push_back(tool_detail::walkOne(Kit, *typed, r));
-        }
-        return steps;
-    });
-    return true;
-}
 
 class ToolTray {
   public:

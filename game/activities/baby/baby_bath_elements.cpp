@@ -12,6 +12,7 @@
 #include "game/core/hand_indication.h"
 #include "game/core/scroll_list.h"
 #include "game/core/shared.h"
+#include "game/core/tool_walk.h"
 #include "game/screens/underwater_scene.h"
 
 namespace game {

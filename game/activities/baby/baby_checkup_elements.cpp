@@ -6,6 +6,7 @@
 #include "game/core/fit.h"
 #include "game/core/progress.h"
 #include "game/core/shared.h"
+#include "game/core/tool_walk.h"
 #include "game/screens/underwater_scene.h"
 
 namespace game {

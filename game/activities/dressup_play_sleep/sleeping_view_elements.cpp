@@ -5,6 +5,7 @@
 #include "game/core/blink.h"
 #include "game/core/element_table.h"
 #include "game/core/shared.h"
+#include "game/core/tool_walk.h"
 #include "game/screens/underwater_scene.h"
 
 namespace game {

@@ -13,6 +13,7 @@
 #include "game/core/scroll_list.h"
 #include "game/core/shared.h"
 #include "game/core/sprite_helpers.h"
+#include "game/core/tool_walk.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/core/level_registry.h"
-#include "game/core/tool_tray.h"
+#include "game/core/tool_walk.h"
 #include "tests/game/activity_fixture.h"
 
 namespace game::testing {
@@ -33,11 +33,8 @@ TEST_P(ToolRowsTest, EveryToolLetGoFarAwayIsBackAtRestWithItsWorkKept) {
         EXPECT_FALSE(steps.empty()) << "no tool walked: the table is not this screen's";
         for (const ToolWalkStep& step : steps) {
             SCOPED_TRACE(step.held);
-            if (!step.keepsPlace) {
-                EXPECT_EQ(step.at, step.rest)
-                    << "at (" << step.at.x << ", " << step.at.y << "), rest (" << step.rest.x
-                    << ", " << step.rest.y << ")";
-            }
+            EXPECT_EQ(step.at, step.rest) << "at (" << step.at.x << ", " << step.at.y << "), rest ("
+                                          << step.rest.x << ", " << step.rest.y << ")";
             EXPECT_FALSE(step.ringShown);
             EXPECT_TRUE(step.hitBoxParked);
             EXPECT_TRUE(step.shownAsBefore);

@@ -1,4 +1,4 @@
-// The tool model's pins, and the tray: picking, following, returning and handing the turn on.
+// The tool tray: picking, following, returning and handing the turn on.
 #include "game/core/tool_tray.h"
 
 #include "game/core/progress.h"

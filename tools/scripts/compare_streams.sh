@@ -6,7 +6,8 @@
 #   tools/scripts/compare_streams.sh record DIR [BUILD]     write a record into DIR
 #   tools/scripts/compare_streams.sh compare DIR [BUILD]    record afresh and compare with DIR
 #
-# BUILD is the build folder (default build). Exit code 0 only when every file matches.
+# BUILD is the build folder (default build), built beforehand. Exit code 0 only when every run
+# ends well and every file matches.
 set -eu
 
 mode=${1:?record or compare}
@@ -34,6 +35,7 @@ run() {
     if ! (cd "$dir" && "$tovani" --headless --seed 1 --data "$data" --shots shots \
         --events events.jsonl "$@" >stdout 2>stderr); then
         echo "FAILED: $name" >&2
+        echo "$name" >>"$out/.failed"
     fi
     rm -rf "$data"
 }
@@ -55,6 +57,10 @@ for size in $sizes; do
 done
 wait
 
+if [ -e "$out/.failed" ]; then
+    echo "some runs failed: $(tr '\n' ' ' <"$out/.failed")" >&2
+    exit 1
+fi
 if [ "$mode" = record ]; then
     echo "recorded $(find "$out" -type f | wc -l) files in $out"
     exit 0

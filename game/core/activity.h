@@ -5,6 +5,7 @@
 
 #include "engine/event_dispatcher.h"
 #include "engine/scene.h"
+#include "game/core/feel.h"
 
 namespace game {
 

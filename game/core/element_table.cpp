@@ -6,6 +6,7 @@
 #include "engine/grid_node.h"
 #include "engine/particle_system.h"
 #include "engine/sprite.h"
+#include "game/core/ripple.h"
 #include "game/core/shared.h"
 #include "game/core/sprite_helpers.h"
 
@@ -46,13 +47,13 @@ std::string fileOf(const char* file, std::span<const char* const> files, int cop
 }
 
 engine::Vec2 positionOf(engine::Vec2 position, std::span<const engine::Vec2> positions,
-                        engine::Vec2 shift, bool atWindowCentre, int copy) {
+                        engine::Vec2 shift, bool atWindowCentre, int copy, Pin pin) {
     if (atWindowCentre) {
         const engine::Size win = engine::Director::get().getWinSize();
         return {win.width * 0.5f, win.height * 0.5f};
     }
     const engine::Vec2 at = positions.empty() ? position : positions[static_cast<size_t>(copy)];
-    return at + shift;
+    return pinned(at + shift, pin);
 }
 
 std::string nameOf(const char* name, int copyCount, int copy, int firstIndex) {
@@ -81,14 +82,9 @@ engine::Node* buildNode(const NodeSettings& s, engine::Node* parent) {
             node = particles;
             break;
         }
-        case ElementKind::Grid: {
-            engine::GridNode* grid = engine::GridNode::create();
-            grid->setGridSize(kWaveGridCells, kWaveGridCells);
-            node = grid;
-            node->setPosition(s.position);
-            parent->addChild(node, s.z);
+        case ElementKind::RipplingGrid:
+            node = addRipplingGrid(parent, s.name, s.position, s.z);
             break;
-        }
         case ElementKind::Button: {
             engine::Button* button = engine::Button::create(s.file);
             button->setPosition(s.position);

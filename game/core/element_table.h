@@ -21,12 +21,13 @@
 
 #include "engine/math.h"
 #include "engine/node.h"
+#include "game/core/fit.h"
 
 namespace game {
 
-// A Grid is a container whose children can be distorted by a waves action (30 x 30 cells); a
+// A RipplingGrid is a container whose children sway in the rippling backdrop's waves; a
 // Button is a pressable picture (its listener is the screen's to add).
-enum class ElementKind { Sprite, Particles, Container, Grid, Button };
+enum class ElementKind { Sprite, Particles, Container, RipplingGrid, Button };
 
 template <typename Screen>
 struct Element {
@@ -40,6 +41,7 @@ struct Element {
     engine::Vec2 position = {};
     std::span<const engine::Vec2> positions = {};  // one position per copy instead
     engine::Vec2 shift = {};                       // added to every copy's position
+    Pin pin = Pin::Design;                         // what the position is measured from
     bool atWindowCentre = false;
     ParentOf parent = nullptr;
     int z = 0;
@@ -81,7 +83,7 @@ int copiesOf(int copies, size_t positions, size_t files);
 std::string fileOf(const char* file, std::span<const char* const> files, int copy,
                    int firstFileNumber);
 engine::Vec2 positionOf(engine::Vec2 position, std::span<const engine::Vec2> positions,
-                        engine::Vec2 shift, bool atWindowCentre, int copy);
+                        engine::Vec2 shift, bool atWindowCentre, int copy, Pin pin = Pin::Design);
 std::string nameOf(const char* name, int copyCount, int copy, int firstIndex);
 
 struct NodeSettings {
@@ -153,7 +155,7 @@ void buildElements(Screen& screen, std::span<const Element<Screen>> table) {
             engine::Node* node = buildNode(
                 {e.kind, fileOf(e.file, e.files, copy, e.firstFileNumber),
                  nameOf(e.name, count, copy, e.firstIndex),
-                 positionOf(e.position, e.positions, e.shift, e.atWindowCentre, copy), e.z,
+                 positionOf(e.position, e.positions, e.shift, e.atWindowCentre, copy, e.pin), e.z,
                  e.scaleX, e.scaleY, e.rotation, e.visible, e.opacity, e.flippedX, e.tag},
                 parent);
             if (e.keep) e.keep(screen, copy, node);
@@ -175,7 +177,7 @@ std::vector<ElementSummary> describeElements(std::span<const Element<Screen>> ta
         const int count = copiesOf(e);
         for (int copy = 0; copy < count; ++copy) {
             rows.push_back({nameOf(e.name, count, copy, e.firstIndex),
-                            e.kind == ElementKind::Container || e.kind == ElementKind::Grid
+                            e.kind == ElementKind::Container || e.kind == ElementKind::RipplingGrid
                                 ? std::string()
                                 : fileOf(e.file, e.files, copy, e.firstFileNumber),
                             positionOf(e.position, e.positions, e.shift, false, copy),

@@ -53,6 +53,20 @@ engine::Vec2 outOfSightLeft(const engine::Node* node, engine::Vec2 spot) {
     return {std::min(spot.x, rightmost), spot.y};
 }
 
+engine::Vec2 pinned(engine::Vec2 at, Pin pin) {
+    switch (pin) {
+        case Pin::Design:
+            break;
+        case Pin::RightEdge:
+            return {at.x + mrXMaxGap, at.y};
+        case Pin::TopLeft:
+            return {at.x - mrXMaxGap, at.y + mrYMaxGap};
+        case Pin::TopRight:
+            return {at.x + mrXMaxGap, at.y + mrYMaxGap};
+    }
+    return at;
+}
+
 void applyFit(const Fit& fit) {
     mrXscale = fit.xScale;
     mrYscale = fit.yScale;

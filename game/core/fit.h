@@ -31,6 +31,13 @@ engine::Vec2 outOfSightRight(const engine::Node* node, engine::Vec2 spot);
 // The same beyond the left edge.
 engine::Vec2 outOfSightLeft(const engine::Node* node, engine::Vec2 spot);
 
+// What a spot is measured from: the design area as written; the right edge of a window wider
+// than the design (the spot moves right by the gap beyond the design area); or a top corner
+// (moved out to that side and up by the gaps beyond the design area). Reads the fit in the
+// globals.
+enum class Pin { Design, RightEdge, TopLeft, TopRight };
+engine::Vec2 pinned(engine::Vec2 at, Pin pin);
+
 // Copies a fit into the globals mrXscale, mrYscale, mrXMaxGap, mrYMaxGap and mrXGap.
 void applyFit(const Fit& fit);
 

@@ -9,6 +9,7 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "game/core/feel.h"
 
 namespace game {
 namespace {
@@ -38,12 +39,6 @@ constexpr const char* kPhaseBurstFile = "PhaseCompleteParticle.plist";
 constexpr const char* kSuccessBurstFile = "success.plist";
 constexpr const char* kPhaseBurstSound = "LC_S2.mp3";
 constexpr int kSparkleSounds = 5;
-
-// A draw of 1 to 8; there is no sixth or eighth praise, so 6 and 8 fall back on 1 and 3.
-constexpr const char* kPraise[] = {"Vocal_S_1.mp3", "Vocal_S_2.mp3", "Vocal_S_3.mp3",
-                                   "Vocal_S_4.mp3", "Vocal_S_5.mp3", "Vocal_S_1.mp3",
-                                   "Vocal_S_7.mp3", "Vocal_S_3.mp3"};
-constexpr int kPraiseDraws = static_cast<int>(sizeof(kPraise) / sizeof(kPraise[0]));
 
 uint32_t rounds(int repeat) {
     return static_cast<uint32_t>(repeat);
@@ -223,8 +218,7 @@ void Hand_Indication::Particle(Vec2 pos, float delay, bool big) {
 }
 
 void Hand_Indication::Apprisiation() {
-    const int draw = engine::sharedRandom().uniformInt(1, kPraiseDraws);
-    engine::audio().playEffect(kPraise[draw - 1]);
+    playPraise(kHintPraise);
 }
 
 }  // namespace game

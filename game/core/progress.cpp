@@ -2,6 +2,7 @@
 #include "game/core/progress.h"
 
 #include "engine/action.h"
+#include "game/core/feel.h"
 
 namespace game {
 
@@ -14,9 +15,7 @@ void startPulse(engine::Node* node, double firstWait) {
 }
 
 engine::ActionPtr pulseNow() {
-    return engine::repeat(engine::seq(engine::scaleTo(kPulseHalfSeconds, kPulseLowScale),
-                                      engine::scaleTo(kPulseHalfSeconds, 1.0f)),
-                          kForever);
+    return pulsing(kDuePulse);
 }
 
 bool boxesMeet(const engine::Node* a, const engine::Node* b) {

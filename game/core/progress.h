@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/node.h"
+#include "game/core/feel.h"
 #include "game/core/shared.h"
 
 namespace game {

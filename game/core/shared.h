@@ -36,7 +36,7 @@ inline constexpr const char* kTowelSound = "towel.mp3";
 constexpr double kTowelSoundSeconds = 0.68;
 // A sip from a glass, a bottle or a spoon.
 inline constexpr const char* kDrinkSound = "drinkJuies.mp3";
-// The spoken praises, numbered from 1; each screen draws from its own count of them.
+// The spoken praises, numbered from 1; the praise rows in feel.h say which each screen draws.
 inline constexpr const char* kPraiseVoiceFormat = "Vocal_S_%d.mp3";
 
 // Particle effects every screen uses.
@@ -52,11 +52,6 @@ constexpr double kSplashFadeSeconds = 0.5;
 constexpr double kHomeToTitleFadeSeconds = 0.7;
 constexpr double kBackToTitleFadeSeconds = 0.5;
 constexpr double kMiniGameFadeSeconds = 0.2;
-
-// The pulse of a tool that is due next (0.9 and back, 0.3 s each, after a first wait).
-constexpr float kPulseLowScale = 0.9f;
-constexpr double kPulseHalfSeconds = 0.3;
-constexpr double kPulseStartSeconds = 0.5;
 
 // Every activity's overlay (story card, settings, Next) sits above its own pictures.
 constexpr int kActivityOverlayZ = 50;

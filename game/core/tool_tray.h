@@ -1,16 +1,119 @@
-// A tray of tools: icons that rest in a panel, the picture that follows the finger while a tool
-// is held, and the turn that passes from one tool to the next. Only an icon that is due (full
-// opacity) can be picked up; handing over marks the finished one as waiting and the next one
-// due, pulsing.
+// The activities' tool model. A screen lists its tools as rows of data (the picture that follows
+// the finger, its icon, where it rests, its ring, its working area); the kit picks a tool up,
+// lets it follow the finger and puts it back, and the screen adds only what is its own. The
+// tray below keeps the turn that passes from one icon to the next on the spa's panels.
 #pragma once
 
 #include <span>
 #include <vector>
 
+#include "engine/audio.h"
 #include "engine/math.h"
 #include "engine/sprite.h"
+#include "game/core/fit.h"
 
 namespace game {
+
+// What a screen's tools have besides the kit's columns; `Extra` adds the screen's own.
+struct NoExtra {};
+
+// One tool of a screen.
+template <typename Screen, typename Extra = NoExtra>
+struct ToolRow {
+    using NodeOf = engine::Node* (*)(Screen&);
+
+    int tool = 0;                // the screen's own number for it
+    NodeOf held = nullptr;       // the picture that follows the finger
+    NodeOf icon = nullptr;       // its icon on a panel, when that is another node (it is touched)
+    engine::Vec2 rest = {};      // where the picture goes back when let go
+    Pin pin = Pin::Design;       // what `rest` is measured from
+    NodeOf ring = nullptr;       // the target ring shown while the tool is held
+    bool carriesHitBox = false;  // the screen's working area follows the finger...
+    engine::Vec2 hitBoxOffset = {};     // ...this far from it
+    bool hidesIcon = false;             // the icon is hidden while its picture is held
+    bool hidesAtRest = false;           // the picture shows only while it is held
+    int heldZ = 0;                      // the picture's z once taken (0: unchanged)
+    bool parksHitBox = false;           // letting go parks the working area out of reach
+    const char* pickSound = nullptr;    // played as the tool is taken
+    const char* heldPicture = nullptr;  // the picture's file while it is held...
+    const char* restPicture = nullptr;  // ...and once it is back
+    bool glides = false;  // the hint hand glides over the target instead of the ring showing
+    Extra extra = {};     // the screen's own columns
+};
+
+// A screen's tools and the working area they share: picking up, following and letting go, the
+// same for every screen. The rows are tried in order; the screen keeps which one is held.
+template <typename Screen, typename Extra = NoExtra>
+struct ToolKit {
+    using Row = ToolRow<Screen, Extra>;
+    using ScreenType = Screen;
+
+    std::span<const Row> rows;
+    typename Row::NodeOf hitBox = nullptr;  // the working area, when the screen has one
+    engine::Vec2 hitBoxParkedAt = {};       // where it waits while no tool holds it
+
+    // The row of tool number `tool`, or null.
+    const Row* row(int tool) const {
+        for (const Row& r : rows) {
+            if (r.tool == tool) return &r;
+        }
+        return nullptr;
+    }
+    // The node a finger takes the tool by: its icon, else its picture.
+    engine::Node* touched(Screen& screen, const Row& r) const {
+        return r.icon ? r.icon(screen) : r.held(screen);
+    }
+    // The first row whose icon or picture is under the finger and that `mayPick(row)` lets go,
+    // or null. `pointFor(node)` is the finger in the node's parent's space (a panel's icons have
+    // their own); rows without a picture are never picked here.
+    template <typename PointFor, typename MayPick>
+    const Row* pickWhere(Screen& screen, PointFor pointFor, MayPick mayPick) const {
+        for (const Row& r : rows) {
+            if (!r.held) continue;
+            const engine::Node* node = touched(screen, r);
+            if (node->getBoundingBox().containsPoint(pointFor(node)) && mayPick(r)) return &r;
+        }
+        return nullptr;
+    }
+    // The same with the finger at `point` in the space of every row's node.
+    template <typename MayPick>
+    const Row* pickAt(Screen& screen, engine::Vec2 point, MayPick mayPick) const {
+        return pickWhere(
+            screen, [point](const engine::Node*) { return point; }, mayPick);
+    }
+    // The tool is taken: its sound, its pulse stopped, its ring shown (unless the hint hand
+    // glides there instead: the screen draws the glide), its held picture. A row
+    // without a picture (one of several tablets, which the screen picks itself) has only its
+    // sound and its ring.
+    void pick(Screen& screen, const Row& r) const {
+        if (r.pickSound) engine::audio().playEffect(r.pickSound);
+        if (r.ring && !r.glides) r.ring(screen)->setVisible(true);
+        if (!r.held) return;
+        touched(screen, r)->stopAllActions();
+        engine::Node* held = r.held(screen);
+        if (r.heldZ != 0) held->setLocalZOrder(r.heldZ);
+        if (r.hidesAtRest) held->setVisible(true);
+        if (r.hidesIcon && r.icon) r.icon(screen)->setVisible(false);
+        if (r.heldPicture) static_cast<engine::Sprite*>(held)->setTexture(r.heldPicture);
+    }
+    // The picture, and the working area it carries, at the finger.
+    void follow(Screen& screen, const Row& r, engine::Vec2 at) const {
+        r.held(screen)->setPosition(at);
+        if (r.carriesHitBox) hitBox(screen)->setPosition(at + r.hitBoxOffset);
+    }
+    // Let go short of its work: ring off, working area parked, picture home, icon back. The work
+    // done so far stays; the tool no longer pulses.
+    void release(Screen& screen, const Row& r) const {
+        if (r.ring) r.ring(screen)->setVisible(false);
+        if (r.parksHitBox) hitBox(screen)->setPosition(hitBoxParkedAt);
+        if (!r.held) return;
+        engine::Node* held = r.held(screen);
+        if (r.restPicture) static_cast<engine::Sprite*>(held)->setTexture(r.restPicture);
+        held->setPosition(pinned(r.rest, r.pin));
+        if (r.hidesAtRest) held->setVisible(false);
+        if (r.hidesIcon && r.icon) r.icon(screen)->setVisible(true);
+    }
+};
 
 class ToolTray {
   public:

@@ -9,6 +9,7 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "game/core/feedback.h"
+#include "game/core/feel.h"
 #include "game/core/globals.h"
 #include "game/core/hand_indication.h"
 #include "game/core/progress.h"
@@ -43,7 +44,7 @@ bool MiniGame2View::init() {
         this, "objScaling", shapes::kFirstGroupDelaySeconds, [this] { objScaling(); });
     // The hand starts before the first group has grown in.
     hint_->OneWayMove(pieces[0]->getPosition(), objects[order[0] - 1]->getPosition(), 0,
-                      mini::kHintDelaySeconds, mini::kHintScale, mini::kHintForever);
+                      mini::kHintDelaySeconds, kHintScale, kHintForever);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "game/core/feedback.h"
+#include "game/core/feel.h"
 #include "game/core/globals.h"
 #include "game/core/hand_indication.h"
 #include "game/core/progress.h"
@@ -29,7 +30,7 @@ bool MiniGameColor::init() {
     ISstory = 1;
     buildElements();
     hint_->OneWayMove(drop->getPosition(), bottles[order[1] - 1]->getPosition(), 0,
-                      mini::kHintDelaySeconds, mini::kHintScale, mini::kHintForever);
+                      mini::kHintDelaySeconds, kHintScale, kHintForever);
     return true;
 }
 

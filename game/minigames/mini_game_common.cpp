@@ -8,6 +8,7 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/menu.h"
+#include "game/core/feel.h"
 #include "game/core/hand_indication.h"
 #include "game/core/level_registry.h"
 #include "game/core/shared.h"
@@ -46,7 +47,6 @@ constexpr int kRateGateTag = 1;
 
 constexpr float kFinishBurstDelay = 0.5f;
 constexpr double kPraiseDelaySeconds = 0.5;
-constexpr uint32_t kPraiseCount = 3;
 
 }  // namespace
 
@@ -142,23 +142,12 @@ void celebrateMiniGame(setting_panel* overlay, Hand_Indication* hint, engine::No
                        LevelCompletePopup& popup) {
     engine::audio().playEffect(kStepDoneSound);
     hint->Particle(mini::kScreenCentre, kFinishBurstDelay, true);
-    voiceNode->runAction(
-        engine::seq(engine::delay(kPraiseDelaySeconds), engine::call([] {
-                        engine::audio().playEffect(engine::formatString(
-                            kPraiseVoiceFormat, mini::praiseVoice(engine::sharedRandom())));
-                    })));
+    voiceNode->runAction(engine::seq(engine::delay(kPraiseDelaySeconds),
+                                     engine::call([] { playPraise(kMiniGamePraise); })));
     overlay->previousItem->setVisible(false);
     overlay->musicItem->setVisible(false);
     overlay->infoItem->setVisible(false);
     popup.open();
 }
-
-namespace mini {
-
-int praiseVoice(engine::Random& random) {
-    return static_cast<int>(random.next() % kPraiseCount) + 1;
-}
-
-}  // namespace mini
 
 }  // namespace game

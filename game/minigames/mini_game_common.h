@@ -27,8 +27,6 @@ constexpr int kPopupButtonZ = 10;
 
 // The hint hand glides from the piece to its place, endlessly, until the first pick-up.
 constexpr float kHintDelaySeconds = 0.3f;
-constexpr float kHintScale = 0.5f;
-constexpr int kHintForever = -1;
 
 // MiniGame's marks.
 constexpr int kColourGameDone = 1;
@@ -36,9 +34,6 @@ constexpr int kShapeGameDone = 2;
 
 // The screen centre, where the finish bursts and the blocker sits.
 constexpr engine::Vec2 kScreenCentre{568, 320};
-
-// The finish's praise voice, 1 to 3, from one raw draw.
-int praiseVoice(engine::Random& random);
 
 }  // namespace mini
 

@@ -12,6 +12,7 @@
 #include "engine/store.h"
 #include "game/core/activity.h"
 #include "game/core/element_table.h"
+#include "game/core/feel.h"
 #include "game/core/globals.h"
 #include "game/core/level_registry.h"
 #include "game/core/scene_flow.h"
@@ -23,18 +24,18 @@ namespace game {
 namespace {
 
 // The corner buttons: each an image item (the same image when pressed) in its own menu,
-// pinned to the top band and to the left (-1) or right (+1) edge.
+// pinned to a top corner.
 struct CornerButton {
     const char* itemName;
     const char* menuName;
     engine::Vec2 position;
-    float edge;
+    Pin pin;
     int z;
 };
-constexpr CornerButton kRateButton{"infoItem", "infoMenu", {1075, 500}, +1, 99};
-constexpr CornerButton kHomeButton{"previousItem", "previousMenu", {60, 500}, -1, 98};
-constexpr CornerButton kNextButton{"nextItem", "nextMenu", {965, 500}, +1, 98};
-constexpr CornerButton kMusicButton{"musicItem", "musicMenu", {170, 500}, -1, 97};
+constexpr CornerButton kRateButton{"infoItem", "infoMenu", {1075, 500}, Pin::TopRight, 99};
+constexpr CornerButton kHomeButton{"previousItem", "previousMenu", {60, 500}, Pin::TopLeft, 98};
+constexpr CornerButton kNextButton{"nextItem", "nextMenu", {965, 500}, Pin::TopRight, 98};
+constexpr CornerButton kMusicButton{"musicItem", "musicMenu", {170, 500}, Pin::TopLeft, 97};
 
 constexpr const char* kRateImage = "Btn_Rate.png";
 constexpr const char* kHomeImage = "Previous.png";
@@ -73,19 +74,11 @@ constexpr int kRateGateTag = 1;
 // The shade's catch is asked before every scene-graph listener.
 constexpr int kExitShadePriority = -1;
 
-// The home button dips by this much below its resting scale and comes back.
+// The home button's resting scale, which its press dips below.
 constexpr float kHomeRestScale = 1.0f;
-constexpr float kPressDip = 0.2f;
-constexpr double kPressHalfSeconds = 0.1;
-constexpr float kMusicPressScale = 0.85f;
-constexpr double kMusicPressHalfSeconds = 0.2;
 
 constexpr double kGotoBackDelaySeconds = 0.2;
 constexpr double kKeyBackOnSeconds = 2.0;
-
-// The Next button's pulse once the activity is done.
-constexpr float kNextPulseLowScale = 0.9f;
-constexpr double kNextPulseHalfSeconds = 0.2;
 
 // A node a touch at `world` reaches: shown, not at scale 0 through its ancestors, box hit.
 bool reaches(const engine::Node* node, engine::Vec2 world) {
@@ -119,7 +112,7 @@ std::pair<engine::MenuItemImage*, engine::Menu*> addCornerButton(setting_panel& 
     item->setScale(1);
     auto* menu = engine::Menu::createWith(item);
     menu->setName(button.menuName);
-    menu->setPosition(button.position.x + button.edge * mrXMaxGap, button.position.y + mrYMaxGap);
+    menu->setPosition(pinned(button.position, button.pin));
     panel.addChild(menu, button.z);
     return {item, menu};
 }
@@ -243,8 +236,7 @@ void setting_panel::InfoAction() {
 void setting_panel::levelAction() {
     // Relative to the resting scale, so quick taps cannot shrink the button for good.
     previousItem->runAction(
-        engine::seq(engine::scaleTo(kPressHalfSeconds, kHomeRestScale - kPressDip),
-                    engine::scaleTo(kPressHalfSeconds, kHomeRestScale)));
+        dipBelow(kOverlayPressDepth, kOverlayPressHalfSeconds, kHomeRestScale, kHomeRestScale));
     if (Islevel == 1) {
         engine::audio().stopAllEffects();
         playClick();
@@ -258,8 +250,7 @@ void setting_panel::levelAction() {
 
 void setting_panel::musicAction() {
     playClick();
-    musicItem->runAction(engine::seq(engine::scaleTo(kMusicPressHalfSeconds, kMusicPressScale),
-                                     engine::scaleTo(kMusicPressHalfSeconds, 1.0f)));
+    musicItem->runAction(dipAndBack(kDeepPress));
     // Anything but 1 is off, so a damaged value switches the music on.
     const bool switchOn = Music != 1;
     engine::SettingsStore& store = engine::settingsStore();
@@ -309,10 +300,7 @@ void setting_panel::releaseExit() {
 }
 
 void setting_panel::OpenSetting_Pannal() {
-    nextItem->runAction(
-        engine::repeat(engine::seq(engine::scaleTo(kNextPulseHalfSeconds, kNextPulseLowScale),
-                                   engine::scaleTo(kNextPulseHalfSeconds, 1.0f)),
-                       kForever));
+    nextItem->runAction(pulsing(kNextPulse));
 }
 
 void setting_panel::NextAction() {
@@ -328,9 +316,8 @@ void setting_panel::NextAction() {
     Disable_Touch();
     const float sx = nextItem->getScaleX();
     const float sy = nextItem->getScaleY();
-    nextItem->runAction(engine::seq(
-        engine::scaleTo(kPressHalfSeconds, sx - kPressDip, sy - kPressDip),
-        engine::scaleTo(kPressHalfSeconds, sx, sy), engine::call([this] { replace_level(); })));
+    nextItem->runAction(engine::seq(dipBelow(kOverlayPressDepth, kOverlayPressHalfSeconds, sx, sy),
+                                    engine::call([this] { replace_level(); })));
 }
 
 void setting_panel::replace_level() {

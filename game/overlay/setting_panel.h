@@ -104,6 +104,10 @@ class setting_panel : public engine::Layer {
     // overlay's own buttons is swallowed before anything else hears it.
     bool catchUnderExitShade(engine::Vec2 world) const;
     bool goToTitle(double fadeSeconds);
+    void addStoryCard();
+    void addStoryLabel(float scale, engine::Vec2 position);
+    void addSkipButton();
+    void scheduleCardEnd(bool entryFollows);
     void hideStoryShade();
     void callEntryEffect();
 

@@ -108,8 +108,22 @@ void setting_panel::IntroText() {
     }
     storyLevel_ = CurrentNumber;
     const StoryPage* page = findStory(storyLevel_);
-    const LabelStyle style = page ? page->label : kLargeText;
+    addStoryCard();
+    if (page) {
+        storyText = page->text;
+        storyDuration = page->duration;
+    } else {
+        storyText.clear();
+        engine::log("no story for level %d", storyLevel_);
+    }
+    addStoryLabel(page ? page->label.scale : kLargeText.scale,
+                  page ? page->label.position : kLargeText.position);
+    addSkipButton();
+    scheduleCardEnd(page && page->entryActivity);
+}
 
+// The card drops in over the shade, with the level's picture on it.
+void setting_panel::addStoryCard() {
     introLayer = engine::Node::create<engine::Layer>();
     introLayer->setName("introLayer");
     introLayer->setPosition(kCardAbove);
@@ -133,21 +147,16 @@ void setting_panel::IntroText() {
     storyPicture = createSprite(introLayer, engine::formatString(kStoryPictureFormat, storyLevel_),
                                 {kCentreX, kCentreY}, 1, 1, 0);
     storyPicture->setName("storyPicture");
+}
 
-    if (page) {
-        storyText = page->text;
-        storyDuration = page->duration;
-    } else {
-        storyText.clear();
-        engine::log("no story for level %d", storyLevel_);
-    }
-
+// The text, typed letter by letter.
+void setting_panel::addStoryLabel(float scale, engine::Vec2 position) {
     storyLabel =
         engine::Label::createWithTTF(storyText, kStoryFont, kStoryFontSize, {},
                                      engine::TextHAlignment::Left, engine::TextVAlignment::Top);
     storyLabel->setName("storyLabel");
-    storyLabel->setScale(style.scale);
-    storyLabel->setPosition(style.position);
+    storyLabel->setScale(scale);
+    storyLabel->setPosition(position);
     introLayer->addChild(storyLabel);
 
     // The letters' fades are the overlay's own actions, so Skip does not stop them.
@@ -160,7 +169,9 @@ void setting_panel::IntroText() {
                         engine::targeted(letter, engine::seq(engine::delay(kLetterStepSeconds * i),
                                                              engine::fadeIn(kLetterFadeSeconds)))));
     }
+}
 
+void setting_panel::addSkipButton() {
     skipButton = engine::Button::create(kSkipImage);
     skipButton->setName("skipButton");
     skipButton->setScale(1);
@@ -169,11 +180,14 @@ void setting_panel::IntroText() {
     skipButton->addTouchEventListener(
         [this](engine::Button* sender, engine::TouchEventType type) { SkipStroty(sender, type); });
     introLayer->addChild(skipButton, kSkipZ);
+}
 
+// Read, the card leaves on its own; the activity's entry animation follows where it has one.
+void setting_panel::scheduleCardEnd(bool entryFollows) {
     std::vector<engine::ActionPtr> end;
     end.push_back(engine::delay(storyDuration + kReadingExtraSeconds));
     end.push_back(engine::moveTo(kCardSlideSeconds, kCardParked));
-    if (page && page->entryActivity) {
+    if (entryFollows) {
         end.push_back(engine::delay(kEntryDelaySeconds));
         end.push_back(engine::call([this] { callEntryEffect(); }));
     }

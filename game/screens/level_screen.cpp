@@ -8,6 +8,7 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "game/core/element_table.h"
+#include "game/core/feel.h"
 #include "game/core/globals.h"
 #include "game/core/scene_flow.h"
 #include "game/core/shared.h"
@@ -40,8 +41,6 @@ constexpr const char* kThumbnailFormat = "LevelScreen_Thumb%d.png";
 constexpr float kThumbnailSpacing = 360;
 constexpr float kThumbnailFirstX = 190;
 constexpr float kThumbnailY = 270;
-constexpr float kThumbnailPressScale = 0.85f;
-constexpr double kThumbnailPressHalfSeconds = 0.2;
 // A tapped thumbnail is marked as used by this opacity.
 constexpr int kUsedOpacity = 254;
 constexpr int kFreshOpacity = 255;
@@ -189,8 +188,8 @@ void LevelScreen::OnButtonClick(engine::Button* sender, engine::TouchEventType t
     engine::audio().playEffect(kThumbnailSound);
     Disable_Touch();
     thumb->setOpacity(kUsedOpacity);
-    thumb->runAction(engine::seq(engine::scaleTo(kThumbnailPressHalfSeconds, kThumbnailPressScale),
-                                 engine::scaleTo(kThumbnailPressHalfSeconds, 1.0f)));
+    // The level thumbnails dip further than a button, to 0.85.
+    thumb->runAction(dipAndBack(kDeepPress));
     engine::Director::get().scheduler().scheduleOnce(this, "GotoNext", kGotoNextDelaySeconds,
                                                      [this] { GotoNext(); });
 }

@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/store.h"
 #include "game/core/ad_call_jni.h"
+#include "game/core/feel.h"
 #include "game/core/globals.h"
 #include "game/core/level_registry.h"
 #include "game/core/scene_flow.h"
@@ -29,20 +30,6 @@ constexpr Vec2 kPlayStart{576, -1266};
 constexpr Vec2 kPlayRest{576, 157};
 constexpr double kPlayFlyInSeconds = 0.7;
 
-// The small buttons are pinned to the top corners of a wide or tall screen.
-enum class Edge { Left, Right };
-struct CornerButton {
-    const char* name;
-    const char* file;
-    Vec2 position;
-    Edge edge;
-};
-constexpr CornerButton kMoreButton{"moreButton", "MainScreenMore.png", {62, 495}, Edge::Left};
-constexpr CornerButton kMusicButton{"musicButton", "Setting_MusicOn.png", {175, 495}, Edge::Left};
-constexpr CornerButton kSoundButton{"soundButton", "Setting_SoundON.png", {965, 495}, Edge::Right};
-constexpr CornerButton kRateButton{"rateButton", "Btn_Rate.png", {1075, 497}, Edge::Right};
-constexpr CornerButton kPrivacyButton{"privacyButton", "Privacy_BTN.png", {1075, 377}, Edge::Right};
-
 constexpr const char* kSoundOnFile = "Setting_SoundON.png";
 constexpr const char* kSoundOffFile = "Setting_SoundOFF.png";
 constexpr const char* kMusicOnFile = "Setting_MusicOn.png";
@@ -56,7 +43,6 @@ constexpr double kIdleAfterSeconds = 5.35;
 constexpr const char* kTitleSound = "TitleSound.mp3";
 // The title answers taps in this rectangle, at most once every 0.2 + 0.2 + 1.81 = 2.21 s.
 constexpr engine::Rect kTitleTapArea{403, 272, 360, 225};
-constexpr double kTitleSquashSeconds = 0.2;
 constexpr double kTitleRestSeconds = 1.81;
 
 constexpr Vec2 kGateHostPosition{kCentreX, kCentreY};
@@ -75,25 +61,10 @@ constexpr const char* kNoFile = "no_Btn_setting.png";
 constexpr Vec2 kYesPosition{452, 190};
 constexpr Vec2 kNoPosition{668, 190};
 
-// Press feedback: Play's squeeze is slower than the small buttons'.
-constexpr float kPressedScale = 0.9f;
-constexpr double kPlayPressSeconds = 0.3;
-constexpr double kButtonPressSeconds = 0.2;
 constexpr double kGotoNextDelay = 0.5;
 // A switch stays busy for 0.5 s, so a quick second tap does not flip it back.
 constexpr int kSwitchBusyOpacity = 254;
 constexpr double kSwitchBusySeconds = 0.5;
-
-Vec2 pinned(const CornerButton& b) {
-    const float dx = b.edge == Edge::Left ? -mrXMaxGap : mrXMaxGap;
-    return {b.position.x + dx, b.position.y + mrYMaxGap};
-}
-
-engine::Sprite* addCornerButton(engine::Node* layer, const CornerButton& b) {
-    engine::Sprite* sprite = createSprite(layer, b.file, pinned(b), 1, 1, 0);
-    sprite->setName(b.name);
-    return sprite;
-}
 
 bool isIdle(const engine::Node* node) {
     return node->getNumberOfRunningActions() == 0;
@@ -103,11 +74,40 @@ bool hits(const engine::Node* node, Vec2 p) {
     return node->getBoundingBox().containsPoint(p);
 }
 
-engine::ActionPtr pressFeedback(double halfSeconds) {
-    return engine::seq(engine::scaleTo(halfSeconds, kPressedScale),
-                       engine::scaleTo(halfSeconds, 1.0f));
-}
+}  // namespace
 
+// The small buttons are pinned to the top corners of a wide or tall screen.
+const Element<MainScreen> MainScreen::kCornerButtons[kCornerButtonCount] = {
+    {.name = "moreButton",
+     .file = "MainScreenMore.png",
+     .position = {62, 495},
+     .pin = Pin::TopLeft,
+     .keep = keep<&MainScreen::moreButton>},
+    {.name = "musicButton",
+     .file = "Setting_MusicOn.png",
+     .position = {175, 495},
+     .pin = Pin::TopLeft,
+     .keep = keep<&MainScreen::musicButton>},
+    {.name = "soundButton",
+     .file = "Setting_SoundON.png",
+     .position = {965, 495},
+     .pin = Pin::TopRight,
+     .keep = keep<&MainScreen::soundButton>},
+    {.name = "rateButton",
+     .file = "Btn_Rate.png",
+     .position = {1075, 497},
+     .pin = Pin::TopRight,
+     .keep = keep<&MainScreen::rateButton>},
+    {.name = "privacyButton",
+     .file = "Privacy_BTN.png",
+     .position = {1075, 377},
+     .pin = Pin::TopRight,
+     .keep = keep<&MainScreen::privacyButton>},
+};
+
+namespace {
+[[maybe_unused]] const bool kRegistered =
+    registerElementTable<MainScreen::kCornerButtons>("MainScreen");
 }  // namespace
 
 engine::Scene* MainScreen::createScene() {
@@ -139,11 +139,7 @@ void MainScreen::addButtons() {
     playButton = createSprite(this, kPlayFile, kPlayStart, 1, 1, 0);
     playButton->setName("playButton");
     playButton->runAction(engine::easeBackOut(engine::moveTo(kPlayFlyInSeconds, kPlayRest)));
-    moreButton = addCornerButton(this, kMoreButton);
-    musicButton = addCornerButton(this, kMusicButton);
-    soundButton = addCornerButton(this, kSoundButton);
-    rateButton = addCornerButton(this, kRateButton);
-    privacyButton = addCornerButton(this, kPrivacyButton);
+    game::buildElements(*this, kCornerButtons);
 }
 
 void MainScreen::addTitle() {
@@ -320,7 +316,7 @@ void MainScreen::onKeyRealeased(engine::KeyCode key) {
 void MainScreen::pressPlay() {
     engine::audio().stopAllEffects();
     Tap_Sound();
-    playButton->runAction(pressFeedback(kPlayPressSeconds));
+    playButton->runAction(dipAndBack(kPlayPress));
     engine::Director::get().scheduler().scheduleOnce(this, "GotoNext", kGotoNextDelay,
                                                      [this] { GotoNext(); });
 }
@@ -328,13 +324,12 @@ void MainScreen::pressPlay() {
 void MainScreen::pressTitle() {
     engine::audio().stopAllEffects();
     engine::audio().playEffect(kTitleSound);
-    titleSkeleton->runAction(engine::seq(engine::scaleTo(kTitleSquashSeconds, kPressedScale),
-                                         engine::scaleTo(kTitleSquashSeconds, 1.0f),
-                                         engine::delay(kTitleRestSeconds)));
+    // The title squashes like a pressed button, then rests.
+    titleSkeleton->runAction(engine::seq(dipAndBack(kPress), engine::delay(kTitleRestSeconds)));
 }
 
 void MainScreen::pressSwitch(engine::Sprite* button, void (MainScreen::*toggle)()) {
-    button->runAction(pressFeedback(kButtonPressSeconds));
+    button->runAction(dipAndBack(kPress));
     engine::audio().stopAllEffects();
     Tap_Sound();
     button->setOpacity(kSwitchBusyOpacity);
@@ -344,7 +339,7 @@ void MainScreen::pressSwitch(engine::Sprite* button, void (MainScreen::*toggle)(
 }
 
 void MainScreen::pressGatedLink(engine::Sprite* button, GatedLink link) {
-    button->runAction(pressFeedback(kButtonPressSeconds));
+    button->runAction(dipAndBack(kPress));
     Tap_Sound();
     gateHost->setTag(link);
     LCREATE_CHECK(gateHost);

@@ -6,6 +6,7 @@
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
 #include "game/core/activity.h"
+#include "game/core/element_table.h"
 #include "game/screens/underwater_scene.h"
 
 namespace game {
@@ -14,6 +15,10 @@ class MainScreen : public Activity {
   public:
     static engine::Scene* createScene();
     const char* typeName() const override { return "MainScreen"; }
+
+    // The corner buttons, pinned to the top corners: more games, music, sound, rate, privacy.
+    static constexpr int kCornerButtonCount = 5;
+    static const Element<MainScreen> kCornerButtons[kCornerButtonCount];
 
     // gateHost's tag: which gated action the parental gate leads to.
     enum GatedLink { kRateLink = 1, kMoreGamesLink = 2, kPrivacyLink = 3 };

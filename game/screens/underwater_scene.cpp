@@ -2,6 +2,7 @@
 #include "game/screens/underwater_scene.h"
 
 #include "engine/particle_system.h"
+#include "game/core/ripple.h"
 #include "game/core/shared.h"
 #include "game/core/sprite_helpers.h"
 
@@ -36,16 +37,9 @@ WavingBackdrop addWavingBackdrop(engine::Node* layer, const std::string& file) {
     WavingBackdrop made;
     made.backdrop = createSprite(layer, file, kBackdropPosition, 1, 1, 0);
     made.backdrop->setName("backdrop");
-    made.waveGrid = engine::GridNode::create();
-    made.waveGrid->setName("waveGrid");
-    made.waveGrid->setGridSize(kWaveGridCells, kWaveGridCells);
-    made.waveGrid->setPosition(0, 0);
-    layer->addChild(made.waveGrid);
+    made.waveGrid = addRipplingGrid(layer, "waveGrid");
     made.wavingBackdrop = createSprite(made.waveGrid, file, kBackdropPosition, 1, 1, 0);
     made.wavingBackdrop->setName("wavingBackdrop");
-    made.waveGrid->runAction(
-        engine::repeatForever(engine::waves(kWavePeriodSeconds, kWaveGridCells, kWaveGridCells,
-                                            kWaveCount, kWaveAmplitude, true, true)));
     return made;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "game/core/effects.h"
 #include "game/core/feedback.h"
+#include "game/core/feel.h"
 #include "game/core/fit.h"
 #include "game/core/hand_indication.h"
 #include "game/core/looping_sound.h"
@@ -74,7 +75,7 @@ bool BabyBathView::pickToy() {
         }
         playEffect(kClickSound);
         draggedToy = k;
-        Bath_Hint->HideHand();
+        hint_->HideHand();
         thumb->setLocalZOrder(kHeldZ);
         thumb->setVisible(false);
         toyPictures[k]->setVisible(true);
@@ -84,42 +85,45 @@ bool BabyBathView::pickToy() {
     return false;
 }
 
+// The tray's thumbnails are touched in the tray's space, the shower in the layer's.
 void BabyBathView::pickTool() {
-    if (boxContains(shampooThumb, trayPoint) && shampooThumb->isVisible()) {
-        playEffect(kClickSound);
-        playEffect(kItemBackSound);
-        shampooThumb->stopAllActions();
-        rinseMode = static_cast<int32_t>(Rinse::Head);
-        shampooInUse->setLocalZOrder(kHeldZ);
-        shampooInUse->setVisible(true);
-        shampooThumb->setVisible(false);
-        draggedTool = static_cast<int32_t>(Tool::Shampoo);
-        showGlide(kShampooGlide);
-    } else if (boxContains(shower, touchPoint) && isDue(shower)) {
-        shower->stopAllActions();
-        playEffect(kClickSound);
-        shower->setLocalZOrder(kHeldZ);
-        draggedTool = static_cast<int32_t>(Tool::Shower);
-        showerParticles->setVisible(true);
-        showGlide(kShowerGlide);
-        startShowerSound();
-    } else if (boxContains(soapThumb, trayPoint) && soapThumb->isVisible()) {
-        playEffect(kClickSound);
-        soapInUse->setLocalZOrder(kHeldZ);
-        soapInUse->setVisible(true);
-        rinseMode = static_cast<int32_t>(Rinse::Body);
-        soapThumb->setVisible(false);
-        draggedTool = static_cast<int32_t>(Tool::Soap);
-        showGlide(kBodyGlide);
-    } else if (boxContains(towelThumb, trayPoint) && towelInUse->getTag() == kTowelReadyTag &&
-               towelThumb->isVisible()) {
-        playEffect(kClickSound);
-        towelInUse->setLocalZOrder(kHeldZ);
-        towelInUse->setVisible(true);
-        towelThumb->setVisible(false);
-        draggedTool = static_cast<int32_t>(Tool::Towel);
-        showGlide(kBodyGlide);
+    const Tools::Row* row = kToolKit.pickWhere(
+        *this,
+        [this](const engine::Node* node) {
+            return node->getParent() == tray ? trayPoint : touchPoint;
+        },
+        [this](const Tools::Row& r) { return mayPick(r); });
+    if (!row) return;
+    kToolKit.pick(*this, *row);
+    if (row->extra.alsoSound) playEffect(row->extra.alsoSound);
+    if (row->extra.rinse != Rinse::Nothing) rinseMode = static_cast<int32_t>(row->extra.rinse);
+    draggedTool = row->tool;
+    const bool showering = row->tool == static_cast<int>(Tool::Shower);
+    if (showering) showerParticles->setVisible(true);
+    showGlide(*row->extra.glide);
+    if (showering) startShowerSound();
+}
+
+// The shower waits its turn; the towel waits until the body is rinsed; a tray tool needs its
+// thumbnail on the tray.
+bool BabyBathView::mayPick(const Tools::Row& row) const {
+    switch (static_cast<Tool>(row.tool)) {
+        case Tool::Shower:
+            return isDue(shower);
+        case Tool::Towel:
+            return towelInUse->getTag() == kTowelReadyTag && towelThumb->isVisible();
+        case Tool::Shampoo:
+            return shampooThumb->isVisible();
+        case Tool::Soap:
+            return soapThumb->isVisible();
+        case Tool::None:
+            break;
     }
+    return false;
+}
+
+void BabyBathView::follow(Tool tool) {
+    kToolKit.follow(*this, *kToolKit.row(static_cast<int>(tool)), touchPoint);
 }
 
 // ---- side thumbnails ----
@@ -173,8 +177,7 @@ void BabyBathView::onTouchMoved(engine::Touch& touch) {
 }
 
 void BabyBathView::lather() {
-    toolHitBox->setPosition(touchPoint + kShampooHitOffset);
-    shampooInUse->setPosition(touchPoint);
+    follow(Tool::Shampoo);
     if (anyUnderTool(headFoam) && gateIdle()) {
         stopAllEffects();
         paceSound(kShampooSound, kLatherSoundSeconds);
@@ -187,7 +190,8 @@ void BabyBathView::lather() {
 void BabyBathView::rinseHead() {
     if (touchPoint.y < kHeadRinseLowest) return;
     shower->setPosition(touchPoint);
-    toolHitBox->setPosition(touchPoint + kShowerHitOffset);
+    toolHitBox->setPosition(touchPoint +
+                            kToolKit.row(static_cast<int>(Tool::Shower))->hitBoxOffset);
     headRinseDropCount += fillUnderTool(drops, kDropFillStep, kDropFullAbove).finished;
     if (headRinseDropCount >= kHeadRinseDropsNeeded && drops[0]->getTag() != kDropsHeadRinsed) {
         setAll(drops, kOpacityDue);
@@ -203,8 +207,7 @@ void BabyBathView::rinseHead() {
 }
 
 void BabyBathView::soap() {
-    toolHitBox->setPosition(touchPoint);
-    soapInUse->setPosition(touchPoint);
+    follow(Tool::Soap);
     if (anyUnderTool(bodyFoam) && gateIdle()) {
         face->setTexture(kFaceSoaped);
         stopAllEffects();
@@ -219,7 +222,8 @@ void BabyBathView::soap() {
 void BabyBathView::rinseBody() {
     if (touchPoint.y < kBodyRinseLowest) return;
     shower->setPosition(touchPoint);
-    toolHitBox->setPosition(touchPoint + kShowerHitOffset);
+    toolHitBox->setPosition(touchPoint +
+                            kToolKit.row(static_cast<int>(Tool::Shower))->hitBoxOffset);
     const Pass foam = clearUnderTool(bodyFoam, kFoamStep, kFoamGoneBelow);
     if (foam.touched > 0) face->setTexture(kFaceWet);
     bodyRinseCount += foam.finished;
@@ -239,8 +243,7 @@ void BabyBathView::rinseBody() {
 }
 
 void BabyBathView::dry() {
-    towelInUse->setPosition(touchPoint);
-    toolHitBox->setPosition(touchPoint);
+    follow(Tool::Towel);
     if (anyUnderTool(drops) && gateIdle()) {
         face->setTexture(kFaceWet);
         paceSound(kTowelSound, kTowelSoundSeconds);
@@ -267,7 +270,7 @@ BabyBathView::Pass BabyBathView::fillUnderTool(std::span<engine::Sprite* const> 
     for (engine::Sprite* sprite : sprites) {
         if (!hits(sprite) || isDue(sprite)) continue;
         ++pass.touched;
-        Bath_Hint->HideHand();
+        hint_->HideHand();
         sprite->setOpacity(clampedOpacity(sprite->getOpacity() + step));
         if (sprite->getOpacity() > fullAbove) {
             markDue(sprite);
@@ -285,7 +288,7 @@ BabyBathView::Pass BabyBathView::clearUnderTool(std::span<engine::Sprite* const>
     for (engine::Sprite* sprite : sprites) {
         if (!hits(sprite) || sprite->getOpacity() == 0) continue;
         ++pass.touched;
-        Bath_Hint->HideHand();
+        hint_->HideHand();
         sprite->setOpacity(clampedOpacity(sprite->getOpacity() - step));
         if (sprite->getOpacity() < goneBelow) {
             sprite->setOpacity(0);
@@ -305,7 +308,7 @@ void BabyBathView::endShampoo() {
     trayOut();
     face->setTexture(kFaceCalm);
     stepSparkle(this, kHeadBurstAt, kBurstZ);
-    Bath_Hint->Apprisiation();
+    hint_->Apprisiation();
     markWaiting(sideThumbs[0]);
     markDue(shower);
     pulseShower();
@@ -320,7 +323,7 @@ void BabyBathView::endHeadRinse() {
     stepSparkle(this, kRinseBurstAt, kBurstZ);
     face->setTexture(kFaceCalm);
     markDue(sideThumbs[1]);
-    Bath_Hint->Apprisiation();
+    hint_->Apprisiation();
     draggedTool = static_cast<int32_t>(Tool::None);
 }
 
@@ -332,7 +335,7 @@ void BabyBathView::endSoap() {
     soapThumb->setVisible(true);
     trayOut();
     stepSparkle(this, kBodyBurstAt, kBurstZ);
-    Bath_Hint->Apprisiation();
+    hint_->Apprisiation();
     markDue(shower);
     markWaiting(sideThumbs[1]);
     pulseShower();
@@ -349,7 +352,7 @@ void BabyBathView::endBodyRinse() {
     markWaiting(sideThumbs[1]);
     markDue(sideThumbs[2]);
     burst(kRinseBurstAt);
-    Bath_Hint->Apprisiation();
+    hint_->Apprisiation();
     draggedTool = static_cast<int32_t>(Tool::None);
 }
 
@@ -359,13 +362,13 @@ void BabyBathView::endBath() {
     markWaiting(sideThumbs[2]);
     face->setTexture(kFaceCalm);
     trayOut();
-    activityDone(BabyBath_setting);
+    activityDone(overlay_.get());
     addCelebration(this);
     towelInUse->setPosition(kTowelGoneAt);
     towelThumb->setPosition(kTowelGoneAt);
     towelInUse->setVisible(false);
     towelThumb->setVisible(true);
-    Bath_Hint->Apprisiation();
+    hint_->Apprisiation();
     draggedTool = static_cast<int32_t>(Tool::None);
 }
 
@@ -424,40 +427,22 @@ void BabyBathView::placeToy(int k) {
 // The hint glides from the tray to the ring of the toy that is due.
 void BabyBathView::showToyHint() {
     const bool first = toysPlaced == 0;
-    Bath_Hint->OneWayMove(first ? kFirstToyHintFrom : kSecondToyHintFrom,
-                          toyRings[first ? 1 : 2]->getPosition(), 0, 0, kToyHintScale, -1);
+    hint_->OneWayMove(first ? kFirstToyHintFrom : kSecondToyHintFrom,
+                          toyRings[first ? 1 : 2]->getPosition(), 0, 0, kBabyHintScale,
+                          kHintForever);
 }
 
+// The kit puts the tool back; the glide, the shampoo's pulse and the shower's water and sound
+// are the bath's own.
 void BabyBathView::releaseTool() {
-    const Tool tool = static_cast<Tool>(draggedTool);
-    if (tool == Tool::None) return;
-    Bath_Hint->HideHand();
-    switch (tool) {
-        case Tool::Shampoo:
-            shampooInUse->setPosition(kInUseRest);
-            shampooInUse->setVisible(false);
-            shampooThumb->setVisible(true);
-            pulseShampooThumb();
-            break;
-        case Tool::Shower:
-            stopShowerSound();
-            shower->setPosition(kShowerHome);
-            toolHitBox->setPosition(kHitBoxParked);
-            showerParticles->setVisible(false);
-            break;
-        case Tool::Soap:
-            soapInUse->setPosition(kInUseRest);
-            soapInUse->setVisible(false);
-            soapThumb->setVisible(true);
-            break;
-        case Tool::Towel:
-            towelInUse->setPosition(kInUseRest);
-            towelInUse->setVisible(false);
-            towelThumb->setVisible(true);
-            break;
-        case Tool::None:
-            break;
-    }
+    const Tools::Row* row = kToolKit.row(draggedTool);
+    if (!row) return;
+    hint_->HideHand();
+    const Tool tool = static_cast<Tool>(row->tool);
+    if (tool == Tool::Shower) stopShowerSound();
+    kToolKit.release(*this, *row);
+    if (tool == Tool::Shampoo) pulseShampooThumb();
+    if (tool == Tool::Shower) showerParticles->setVisible(false);
     draggedTool = static_cast<int32_t>(Tool::None);
 }
 
@@ -478,7 +463,8 @@ void BabyBathView::trayIn(double wait) {
 }
 
 void BabyBathView::showGlide(const Glide& glide) {
-    Bath_Hint->TowMove(glide.p1, glide.p2, glide.p3, kGlideRotation, kGlideDelay, kGlideScale, -1);
+    hint_->TowMove(glide.p1, glide.p2, glide.p3, kGlideRotation, kGlideDelay, kHintScale,
+                       kHintForever);
 }
 
 void BabyBathView::burst(engine::Vec2 at) {

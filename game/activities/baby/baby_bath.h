@@ -14,10 +14,12 @@
 #include "engine/sprite.h"
 #include "game/core/activity.h"
 #include "game/core/owned_global.h"
+#include "game/core/tool_tray.h"
 
 namespace game {
 class setting_panel;
 class Hand_Indication;
+class BabyBathView;
 }  // namespace game
 
 // The bath's overlay and hint layer while its scene runs (non-owning; the scene owns them).
@@ -64,7 +66,6 @@ constexpr engine::Vec2 kHitBoxParked{-15515, -1510};
 // Toys: the hint glides from the tray to the ring; a placed toy wobbles in the water.
 constexpr engine::Vec2 kFirstToyHintFrom{969, 278};
 constexpr engine::Vec2 kSecondToyHintFrom{962, 304};
-constexpr float kToyHintScale = 0.8f;
 // The toy's sparkle bursts where its thumbnail sits on the tray, read as a layer point.
 constexpr engine::Vec2 kToyBurstAt{134, 75};
 constexpr double kToyWobbleSeconds = 0.3;
@@ -78,7 +79,6 @@ constexpr Glide kShowerGlide{{466, 449}, {550, 449}, {639, 449}};
 constexpr Glide kBodyGlide{{480, 400}, {645, 306}, {492, 216}};
 constexpr int kGlideRotation = 1;
 constexpr float kGlideDelay = 0.2f;
-constexpr float kGlideScale = 0.5f;
 
 // Where each tool's working area lies from the finger.
 constexpr engine::Vec2 kShampooHitOffset{-70, 40};
@@ -138,6 +138,18 @@ extern const std::array<engine::Vec2, kHeadFoamCount> kHeadFoamPositions;
 extern const std::array<engine::Vec2, kBodyFoamCount> kBodyFoamPositions;
 extern const std::array<engine::Vec2, kDropCount> kDropPositions;
 extern const std::array<engine::Vec2, kToyCount> kToyRingPositions;
+
+// The bath's own columns of a tool row: the glide the hand shows while the tool is held, what
+// the shower rinses after it, and a second sound as it is taken.
+struct ToolExtra {
+    const Glide* glide = nullptr;
+    Rinse rinse = Rinse::Nothing;
+    const char* alsoSound = nullptr;
+};
+// Every tool glides and raises its picture; the tray's tools are taken by their thumbnails.
+using Tools = ToolKit<BabyBathView, ToolExtra>;
+extern const std::array<Tools::Row, 4> kTools;
+extern const Tools kToolKit;
 
 }  // namespace bath
 
@@ -216,6 +228,8 @@ class BabyBathView : public Activity {
 
     // Tools.
     void pickTool();
+    bool mayPick(const bath::Tools::Row& row) const;
+    void follow(bath::Tool tool);
     void lather();
     void rinseHead();
     void soap();

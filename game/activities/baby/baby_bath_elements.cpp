@@ -10,13 +10,44 @@
 #include "game/core/blink.h"
 #include "game/core/element_table.h"
 #include "game/core/hand_indication.h"
+#include "game/core/scroll_list.h"
 #include "game/core/shared.h"
+#include "game/core/tool_walk.h"
 #include "game/screens/underwater_scene.h"
 
 namespace game {
 namespace bath {
 
 using engine::Vec2;
+using V = BabyBathView;
+
+constexpr int number(Tool tool) {
+    return static_cast<int>(tool);
+}
+
+// Let go, a tool goes back at once: the tray's to their thumbnails, the shower to its hook.
+// clang-format off
+constexpr std::array<Tools::Row, 4> kTools = {{
+    {.tool = number(Tool::Shampoo), .held = in<&V::shampooInUse>, .icon = in<&V::shampooThumb>,
+     .rest = kInUseRest, .carriesHitBox = true, .hitBoxOffset = kShampooHitOffset,
+     .hidesIcon = true, .hidesAtRest = true, .heldZ = kHeldZ, .pickSound = kClickSound,
+     .glides = true,
+     .extra = {.glide = &kShampooGlide, .rinse = Rinse::Head, .alsoSound = kItemBackSound}},
+    {.tool = number(Tool::Shower), .held = in<&V::shower>, .rest = kShowerHome,
+     .hitBoxOffset = kShowerHitOffset, .heldZ = kHeldZ, .parksHitBox = true,
+     .pickSound = kClickSound, .glides = true, .extra = {.glide = &kShowerGlide}},
+    {.tool = number(Tool::Soap), .held = in<&V::soapInUse>, .icon = in<&V::soapThumb>,
+     .rest = kInUseRest, .carriesHitBox = true, .hidesIcon = true, .hidesAtRest = true,
+     .heldZ = kHeldZ, .pickSound = kClickSound, .glides = true,
+     .extra = {.glide = &kBodyGlide, .rinse = Rinse::Body}},
+    {.tool = number(Tool::Towel), .held = in<&V::towelInUse>, .icon = in<&V::towelThumb>,
+     .rest = kInUseRest, .carriesHitBox = true, .hidesIcon = true, .hidesAtRest = true,
+     .heldZ = kHeldZ, .pickSound = kClickSound, .glides = true,
+     .extra = {.glide = &kBodyGlide}},
+}};
+// clang-format on
+constexpr Tools kToolKit{kTools, in<&V::toolHitBox>, kHitBoxParked};
+[[maybe_unused]] const bool kToolsRegistered = registerToolTable<kToolKit>("BabyBathView");
 
 // clang-format off
 constexpr std::array<Vec2, kHeadFoamCount> kHeadFoamPositions = {{
@@ -65,7 +96,7 @@ constexpr Vec2 kToyPicturePositions[] = {{0, 0}, {0, 0}};
 // clang-format off
 const Row kBathScenery[] = {
     {.name = "background", .file = "Bath_BG.png", .position = kBackdropAt},
-    {.name = "gridContainer", .kind = Kind::Grid, .keep = keep<&BabyBathView::gridContainer>},
+    {.name = "gridContainer", .kind = Kind::RipplingGrid, .keep = keep<&BabyBathView::gridContainer>},
     {.name = "soundGate", .file = "Bath_BG.png", .position = kBackdropAt,
      .parent = in<&BabyBathView::gridContainer>, .keep = keep<&BabyBathView::soundGate>},
 };
@@ -137,9 +168,6 @@ constexpr float kShowerWaterDrop = 290;
 
 void BabyBathView::buildElements() {
     game::buildElements(*this, kBathScenery);
-    gridContainer->runAction(
-        engine::repeatForever(engine::waves(kWavePeriodSeconds, kWaveGridCells, kWaveGridCells,
-                                            kWaveCount, kWaveAmplitude, true, true)));
     addBubbles(this);
     game::buildElements(*this, kBathElements);
     buildSidePanel();
@@ -162,17 +190,12 @@ void BabyBathView::buildElements() {
 }
 
 void BabyBathView::buildSidePanel() {
-    sideScroll = engine::ScrollView::create();
-    sideScroll->setName("sideScroll");
-    sideScroll->setDirection(engine::ScrollDirection::Vertical);
-    sideScroll->setViewSize({kSideScrollWidth, kSideScrollHeight});
-    sideScroll->setInnerContainerSize({kSideInnerWidth, kSideInnerHeight});
-    sideScroll->setPosition(kSideScrollAt);
-    sideScroll->setBounceEnabled(true);
-    sideScroll->setTouchEnabled(true);
-    sideScroll->setScrollBarEnabled(false);
-    addChild(sideScroll, kSideZ);
-    sideScroll->jumpToTop();
+    sideScroll = addScrollList(this, {.name = "sideScroll",
+                                      .corner = kSideScrollAt,
+                                      .view = {kSideScrollWidth, kSideScrollHeight},
+                                      .inner = {kSideInnerWidth, kSideInnerHeight},
+                                      .z = kSideZ,
+                                      .start = ListStart::Top});
     for (int i = 0; i < kSideThumbCount; ++i) {
         engine::Button* thumb =
             engine::Button::create(engine::formatString("Bath_Thumb_SidePenal%d.png", i + 1));

@@ -9,6 +9,7 @@
 #include "engine/random.h"
 #include "game/core/effects.h"
 #include "game/core/feedback.h"
+#include "game/core/feel.h"
 #include "game/core/hand_indication.h"
 #include "game/core/progress.h"
 #include "game/core/shared.h"
@@ -82,9 +83,7 @@ void BabyCareView::BabbleRunAction() {
 }
 
 void BabyCareView::startToolPulse(engine::Sprite* tool) {
-    tool->runAction(
-        engine::repeatForever(engine::seq(engine::scaleTo(kToolPulseHalfSeconds, kToolPulseScale),
-                                          engine::scaleTo(kToolPulseHalfSeconds, 1.0f))));
+    tool->runAction(engine::repeatForever(dipAndBack(kToolPulse)));
 }
 
 void BabyCareView::openPacifierPanel() {
@@ -99,7 +98,7 @@ bool BabyCareView::onTouchBegan(engine::Touch& touch) {
     touchPoint = toLayer(touch);
     for (int32_t k = kLotion; k <= kMilk; ++k) {
         engine::Sprite* tool = tools[k];
-        if (!boxContains(tool, touchPoint) || tool->getTag() == kDoneTag || !isDue(tool)) {
+        if (!boxContains(tool, touchPoint) || tool->getTag() == kFinishedTag || !isDue(tool)) {
             continue;
         }
         tool->setLocalZOrder(kHeldToolZ);
@@ -110,7 +109,7 @@ bool BabyCareView::onTouchBegan(engine::Touch& touch) {
     }
     if (boxContains(lotionPatch, touchPoint) && lotionPatch->getOpacity() != 0) {
         rubbing = true;
-        BabyCare_hint->HideHand();
+        hint_->HideHand();
     }
     return true;
 }
@@ -118,15 +117,16 @@ bool BabyCareView::onTouchBegan(engine::Touch& touch) {
 void BabyCareView::pickUp(int32_t tool) {
     switch (tool) {
         case kLotion:
-            BabyCare_hint->ArrowHint(lotionPatch->getPosition(), 0, 0, kHintScale, kHintForever);
+            hint_->ArrowHint(lotionPatch->getPosition(), 0, 0, kBabyHintScale,
+                                     kHintForever);
             break;
         case kPowder:
-            BabyCare_hint->OneWayMove(kPowderGlideFrom, kPowderGlideTo, 0, 0, kHintScale,
+            hint_->OneWayMove(kPowderGlideFrom, kPowderGlideTo, 0, 0, kBabyHintScale,
                                       kHintForever);
             powderParticles->setPosition(powderNozzle());
             break;
         case kMilk:
-            BabyCare_hint->Round1Indi1(face->getPosition(), 0, kHintForever);
+            hint_->Round1Indi1(face->getPosition(), 0, kHintForever);
             break;
         default:
             break;
@@ -134,7 +134,7 @@ void BabyCareView::pickUp(int32_t tool) {
 }
 
 void BabyCareView::showRubHint() {
-    BabyCare_hint->OneWayMove(kRubGlideFrom, kRubGlideTo, 0, 0, kHintScale, kHintForever);
+    hint_->OneWayMove(kRubGlideFrom, kRubGlideTo, 0, 0, kBabyHintScale, kHintForever);
 }
 
 // ---- working ----
@@ -184,7 +184,7 @@ void BabyCareView::pourLotion() {
                                   engine::moveBy(kBottleLeavesSeconds, kBottleLeaves),
                                   engine::call([this] { showRubHint(); })));
     draggedTool = kNoTool;
-    BabyCare_hint->HideArrow();
+    hint_->HideArrow();
 }
 
 void BabyCareView::rubLotion() {
@@ -214,7 +214,7 @@ void BabyCareView::powderBaby() {
         if (!gate.idle()) continue;
         stopAllEffects();
         gate.play(kPowderSound, kPowderSoundSeconds);
-        BabyCare_hint->HideHand();
+        hint_->HideHand();
         if (runsNoAction(pillow)) {
             powderParticles->resetSystem();
             pillow->runAction(engine::delay(kPowderBurstSeconds));
@@ -230,7 +230,7 @@ void BabyCareView::powderBaby() {
 }
 
 void BabyCareView::finishPowder() {
-    BabyCare_hint->HideHand();
+    hint_->HideHand();
     stepSparkle(this, windowCentre(), 0);
     face->runAction(engine::seq(engine::delay(kPowderFaceDelay),
                                 engine::call([this] { face->setTexture(kFacePowdered); })));
@@ -242,19 +242,20 @@ void BabyCareView::finishPowder() {
 void BabyCareView::feedIfAtMouth() {
     tools[kMilk]->setPosition(touchPoint);
     toolHitBox->setPosition(touchPoint + kBottleHitOffset);
-    if (hitBoxMeets(powderPoints[kMouthPoint]) && tools[kMilk]->getTag() != kDoneTag) feedMilk();
+    if (hitBoxMeets(powderPoints[kMouthPoint]) && tools[kMilk]->getTag() != kFinishedTag)
+        feedMilk();
 }
 
 // The milk thumbnail stays due until the bottle's animation has ended.
 void BabyCareView::feedMilk() {
     engine::Sprite* bottle = tools[kMilk];
-    bottle->setTag(kDoneTag);
+    bottle->setTag(kFinishedTag);
     face->setTexture(kFaceDrinking);
     stopAllEffects();
     playEffect(kDrinkSound);
     bottle->setPosition(kDrinkingBottleAt);
     bottle->setTexture(kMilkFrames[0]);
-    BabyCare_hint->HideRound1();
+    hint_->HideRound1();
     tools[currentStep]->runAction(engine::seq(
         engine::animate(std::vector<std::string>(std::begin(kMilkFrames), std::end(kMilkFrames)),
                         kMilkFrameSeconds),
@@ -292,10 +293,10 @@ void BabyCareView::onTouchEnded(engine::Touch& touch) {
 // The work done so far stays: points already powdered remain powdered.
 void BabyCareView::returnTool() {
     face->setTexture(kFaceCalm);
-    BabyCare_hint->HideRound1();
+    hint_->HideRound1();
     powderParticles->stopSystem();
     powderParticles->setPosition(Hand_Indication::kFarAway);
-    BabyCare_hint->HideArrow();
+    hint_->HideArrow();
     engine::Sprite* tool = tools[draggedTool];
     tool->runAction(engine::rotateTo(kToolTurnSeconds, 0));
     tool->setPosition(kToolReadyAt);
@@ -318,8 +319,8 @@ void BabyCareView::flyStarToMouth(int tag) {
     const Vec2 touchEnd = convertToNodeSpace(pacifierScroll->getTouchEndPosition());
     engine::ParticleSystem* star = addBurst(this, kStarParticle, touchEnd, kStarZ, "star");
     engine::log("item tag %d", tag);
-    if (soundGate->getTag() != kDoneTag) {
-        soundGate->setTag(kDoneTag);
+    if (soundGate->getTag() != kFinishedTag) {
+        soundGate->setTag(kFinishedTag);
         runAction(engine::seq(engine::delay(kCompletionDelay),
                               engine::call([this] { completeActivity(); })));
     }
@@ -333,12 +334,11 @@ void BabyCareView::BlstPlist(int tag) {
     pacifierOnBaby->setVisible(true);
     pacifierOnBaby->setTexture(
         engine::formatString(kPacifierInMouthFormat, chosenPacifier - kPacifierPictureBase));
-    const int voice = praiseVoice(engine::sharedRandom());
-    playEffect(engine::formatString(kPraiseVoiceFormat, voice).c_str());
+    playPraise(kBabyCarePraise);
 }
 
 void BabyCareView::completeActivity() {
-    activityDone(BabyCare_setting);
+    activityDone(overlay_.get());
     addCelebration(this);
 }
 
@@ -358,13 +358,5 @@ void BabyCareView::handOverStep(int32_t next) {
 bool BabyCareView::hitBoxMeets(const engine::Node* target) const {
     return boxesMeet(toolHitBox, target);
 }
-
-namespace baby_care {
-
-int praiseVoice(engine::Random& random) {
-    return static_cast<int>(random.next() % kPraiseVoices) + 1;
-}
-
-}  // namespace baby_care
 
 }  // namespace game

@@ -45,7 +45,7 @@ constexpr int kFirstThumbTag = 301;
 constexpr int kFirstPacifierTag = 201;
 constexpr int kPacifierPictureBase = 200;
 // On the bottle: the baby has drunk. On soundGate: the completion is under way.
-constexpr int kDoneTag = 101;
+constexpr int kFinishedTag = 101;
 
 // Where a called tool waits for the finger, where a finished one goes.
 constexpr engine::Vec2 kToolReadyAt{924, 240};
@@ -53,9 +53,7 @@ constexpr engine::Vec2 kToolGoneAt{-15215, 240};
 constexpr double kToolCallDelay = 0.5;
 constexpr double kToolArrivalSeconds = 0.7;
 constexpr double kToolGoneSeconds = 0.1;
-// A called tool pulses while it waits.
-constexpr float kToolPulseScale = 0.85f;
-constexpr double kToolPulseHalfSeconds = 0.2;
+// A called tool pulses while it waits (the tool pulse).
 constexpr int kHeldToolZ = 2;
 constexpr double kToolTurnSeconds = 0.1;
 
@@ -106,15 +104,8 @@ constexpr double kListsSettleDelay = 0.5;
 constexpr double kStarFlightSeconds = 0.5;
 constexpr int kStarZ = 500;
 constexpr double kCompletionDelay = 1.0;
-// The praise voice is (r mod 7) + 1; there is no "Vocal_S_6.mp3", so one draw in seven is
-// silent.
-constexpr uint32_t kPraiseVoices = 7;
-// The praise voice's number, 1 to 7, from one raw draw.
-int praiseVoice(engine::Random& random);
 
 // Hints.
-constexpr float kHintScale = 0.8f;
-constexpr int kHintForever = -1;
 constexpr engine::Vec2 kPowderGlideFrom{491, 465};
 constexpr engine::Vec2 kPowderGlideTo{592, 120};
 constexpr engine::Vec2 kRubGlideFrom{516, 211};
@@ -194,7 +185,6 @@ class BabyCareView : public Activity, public StoryEntryTarget {
   private:
     // Build (baby_care_elements.cpp).
     void buildElements();
-    void addWaveGrid();
     void addStepList();
     void addPacifierPanel();
     void setUpPowderStream();

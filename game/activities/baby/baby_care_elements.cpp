@@ -6,6 +6,7 @@
 #include "game/activities/baby/baby_care.h"
 #include "game/core/blink.h"
 #include "game/core/element_table.h"
+#include "game/core/scroll_list.h"
 #include "game/core/shared.h"
 #include "game/core/sprite_helpers.h"
 #include "game/screens/underwater_scene.h"
@@ -55,6 +56,7 @@ void keepTool(BabyCareView& screen, int copy, engine::Node* node) {
 // clang-format off
 const Row kBabyCareElements[] = {
     {.name = "background", .file = kBackdrop, .position = kBackdropAt},
+    {.name = "gridContainer", .kind = Kind::RipplingGrid, .keep = keep<&BabyCareView::gridContainer>},
     {.name = "soundGate", .file = kBackdrop, .position = kBackdropAt,
      .parent = in<&BabyCareView::gridContainer>, .keep = keep<&BabyCareView::soundGate>},
     {.name = "bubbles", .kind = Kind::Particles, .file = kBubblesParticle, .position = kBubblesAt},
@@ -134,18 +136,11 @@ inline constexpr const char* kSeparator = "Line.png";
 constexpr float kSeparatorDrop = 70;  // below the middle of its button
 
 engine::ScrollView* addList(engine::Node* parent, int z, const ListLayout& list) {
-    engine::ScrollView* view = engine::ScrollView::create();
-    view->setName(list.name);
-    view->setDirection(engine::ScrollDirection::Vertical);
-    view->setViewSize(list.view);
-    view->setInnerContainerSize(list.inner);
-    view->setPosition(list.position);
-    view->setBounceEnabled(true);
-    view->setTouchEnabled(true);
-    view->setScrollBarEnabled(false);
-    parent->addChild(view, z);
-    view->jumpToBottom();
-    return view;
+    return addScrollList(parent, {.name = list.name,
+                                  .corner = list.position,
+                                  .view = list.view,
+                                  .inner = list.inner,
+                                  .z = z});
 }
 
 template <size_t N>
@@ -173,26 +168,13 @@ void addListButtons(engine::ScrollView* view, const ListLayout& list, engine::Bu
 }  // namespace
 
 void BabyCareView::buildElements() {
-    const std::span<const Row> rows(kBabyCareElements);
-    game::buildElements(*this, rows.first(1));
-    addWaveGrid();
-    game::buildElements(*this, rows.subspan(1));
+    game::buildElements(*this, kBabyCareElements);
     startBlinking();
     setUpPowderStream();
     addStepList();
     addPacifierPanel();
     runAction(
         engine::seq(engine::delay(kListsSettleDelay), engine::call([this] { ScrollRunAction(); })));
-}
-
-void BabyCareView::addWaveGrid() {
-    gridContainer = engine::GridNode::create();
-    gridContainer->setName("gridContainer");
-    gridContainer->setGridSize(kWaveGridCells, kWaveGridCells);
-    addChild(gridContainer);
-    gridContainer->runAction(
-        engine::repeatForever(engine::waves(kWavePeriodSeconds, kWaveGridCells, kWaveGridCells,
-                                            kWaveCount, kWaveAmplitude, true, true)));
 }
 
 // Every cycle waits the same time, drawn once.

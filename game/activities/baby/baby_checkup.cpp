@@ -11,6 +11,7 @@
 #include "engine/random.h"
 #include "game/core/effects.h"
 #include "game/core/feedback.h"
+#include "game/core/feel.h"
 #include "game/core/fit.h"
 #include "game/core/globals.h"
 #include "game/core/progress.h"
@@ -28,11 +29,6 @@ using engine::Vec2;
 namespace {
 
 constexpr int kHeldTabletZ = 1;
-
-// A rest position given for the design width, moved with the right edge of a wider screen.
-Vec2 besideRightEdge(Vec2 at) {
-    return {at.x + mrXMaxGap, at.y};
-}
 
 bool isUsedUp(const engine::Node* hitBox, const engine::Node* held, baby_checkup::UsedMark mark) {
     switch (mark) {
@@ -68,9 +64,7 @@ bool BabyCheckupView::onTouchBegan(engine::Touch& touch) {
             chooseThumbnail(k);
         }
     }
-    for (const baby_checkup::ToolEntry& entry : baby_checkup::kTools) {
-        if (entry.held && pickUpTool(entry)) break;
-    }
+    pickUpToolAt(touchPoint);
     for (int j = 1; j <= baby_checkup::kTabletCount; ++j) {
         engine::Sprite* candidate = tablet(j);
         // A tablet still sliding in cannot be taken, and only one is ever given.
@@ -87,38 +81,24 @@ void BabyCheckupView::chooseThumbnail(int k) {
     chosen->stopAllActions();
     activeTool = k;
     playEffect(kItemBackSound);
-    chosen->runAction(engine::seq(
-        engine::scaleTo(baby_checkup::kThumbPressSeconds, baby_checkup::kThumbPressScale),
-        engine::scaleTo(baby_checkup::kThumbPressSeconds, 1.0f)));
+    chosen->runAction(dipAndBack(kPress));
     bringInTool(k);
 }
 
 void BabyCheckupView::bringInTool(int k) {
-    for (const baby_checkup::Arrival& arrival : baby_checkup::kArrivals) {
-        if (arrival.thumb != k) continue;
-        engine::Node* node = arrival.node(*this);
-        Vec2 to = arrival.to;
-        if (arrival.keepsOwnY) to.y = node->getPositionY();
-        if (arrival.besideRightEdge) to = besideRightEdge(to);
-        if (arrival.showsFirst) node->setScale(1);
-        engine::ActionPtr slide = engine::moveTo(arrival.seconds, to);
-        node->runAction(arrival.pulsesAfter ? engine::seq(std::move(slide), pulseNow())
-                                            : std::move(slide));
-    }
+    bringIn(*this, baby_checkup::kEntrances[static_cast<size_t>(k) - 1]);
 }
 
-bool BabyCheckupView::pickUpTool(const baby_checkup::ToolEntry& entry) {
-    engine::Node* held = entry.held(*this);
-    if (!boxContains(held, touchPoint) || isUsedUp(toolHitBox, held, entry.usedMark)) {
-        return false;
-    }
-    playEffect(kClickSound);
-    held->stopAllActions();
-    engine::Node* ring = entry.ring(*this);
-    if (entry.ringToMouth) ring->setPositionY(baby_checkup::kMouthRingY);
-    ring->setVisible(true);
-    draggedTool = static_cast<int32_t>(entry.tool);
-    return true;
+// The first tool under the finger whose work is not done is taken.
+void BabyCheckupView::pickUpToolAt(Vec2 at) {
+    const baby_checkup::Tools& kit = baby_checkup::kToolKit;
+    const auto* picked = kit.pickAt(*this, at, [this](const baby_checkup::Tools::Row& row) {
+        return !isUsedUp(toolHitBox, row.held(*this), row.extra.usedMark);
+    });
+    if (!picked) return;
+    kit.pick(*this, *picked);
+    if (picked->extra.ringToMouth) picked->ring(*this)->setPositionY(baby_checkup::kMouthRingY);
+    draggedTool = picked->tool;
 }
 
 void BabyCheckupView::pickUpTablet(int j) {
@@ -161,8 +141,7 @@ void BabyCheckupView::onTouchMoved(engine::Touch& touch) {
 }
 
 void BabyCheckupView::wipeNose() {
-    toolHitBox->setPosition(touchPoint);
-    towel->setPosition(touchPoint);
+    baby_checkup::kToolKit.follow(*this, baby_checkup::toolEntry(Tool::Towel), touchPoint);
     if (!hitBoxMeets(runningNose)) return;
     SoundGate(soundGate).playIfIdle(kTowelSound, kTowelSoundSeconds);
     if (runningNose->getOpacity() == 0) return;
@@ -180,7 +159,8 @@ void BabyCheckupView::wipeNose() {
 // The cable only reaches so far to the left; its working area still follows the finger.
 void BabyCheckupView::connectCable() {
     if (touchPoint.x >= baby_checkup::kCableFollowsFromX) cable->setPosition(touchPoint);
-    toolHitBox->setPosition(touchPoint + baby_checkup::kCableHitBoxOffset);
+    const baby_checkup::Tools::Row& row = baby_checkup::toolEntry(Tool::Cable);
+    baby_checkup::kToolKit.hitBox(*this)->setPosition(touchPoint + row.hitBoxOffset);
     if (!boxContainsPosition(toolHitBox, chestRing) ||
         toolHitBox->getTag() == baby_checkup::kUsedTag) {
         return;
@@ -190,14 +170,13 @@ void BabyCheckupView::connectCable() {
 
 // The thermometer counts where it covers the lower face, not at the forehead ring it shows.
 void BabyCheckupView::takeTemperature() {
-    thermometer->setPosition(touchPoint);
+    baby_checkup::kToolKit.follow(*this, baby_checkup::toolEntry(Tool::Thermometer), touchPoint);
     if (!boxContainsPosition(thermometer, lowerFaceRing)) return;
     temperatureTaken();
 }
 
 void BabyCheckupView::coolFever() {
-    feverTool->setPosition(touchPoint);
-    toolHitBox->setPosition(touchPoint);
+    baby_checkup::kToolKit.follow(*this, baby_checkup::toolEntry(Tool::FeverTool), touchPoint);
     if (!hitBoxMeets(feverMarks) || feverMarks->getOpacity() == 0) return;
     foreheadRing->setVisible(false);
     feverMarks->setOpacity(feverMarks->getOpacity() - baby_checkup::kFeverStep);
@@ -212,8 +191,7 @@ void BabyCheckupView::coolFever() {
 }
 
 void BabyCheckupView::wipeSweat() {
-    secondTowel->setPosition(touchPoint);
-    toolHitBox->setPosition(touchPoint);
+    baby_checkup::kToolKit.follow(*this, baby_checkup::toolEntry(Tool::SecondTowel), touchPoint);
     for (engine::Sprite* drop : sweatDrops) {
         if (hitBoxMeets(drop)) {
             SoundGate(soundGate).playIfIdle(kTowelSound, kTowelSoundSeconds);
@@ -382,18 +360,14 @@ void BabyCheckupView::onTouchEnded(engine::Touch& touch) {
 
 // The tool jumps back without animation and no longer pulses; the work done so far stays.
 void BabyCheckupView::putBack(Tool tool) {
-    const baby_checkup::ToolEntry& entry = baby_checkup::toolEntry(tool);
-    entry.ring(*this)->setVisible(false);
+    const baby_checkup::Tools::Row& row = baby_checkup::toolEntry(tool);
+    baby_checkup::kToolKit.release(*this, row);
     if (tool == Tool::Tablet) {
         engine::Sprite* held = tablet(chosenTablet);
         held->setPosition(tabletHome);
         held->setLocalZOrder(0);
-        return;
     }
-    entry.held(*this)->setPosition(entry.restBesideRightEdge ? besideRightEdge(entry.restAt)
-                                                             : entry.restAt);
-    if (entry.hitBoxAwayOnRelease) toolHitBox->setPosition(baby_checkup::kHitBoxReleasedAt);
-    if (entry.neutralFaceOnRelease) showFace(baby_checkup::kFaceNeutral);
+    if (row.extra.neutralFaceOnRelease) showFace(baby_checkup::kFaceNeutral);
 }
 
 // ---- panel ----

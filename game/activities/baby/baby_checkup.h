@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "engine/clipping_node.h"
 #include "engine/grid_node.h"
@@ -11,9 +12,11 @@
 #include "engine/random.h"
 #include "engine/sprite.h"
 #include "game/core/activity.h"
+#include "game/core/arrival.h"
 #include "game/core/element_table.h"
 #include "game/core/owned_global.h"
 #include "game/core/shared.h"
+#include "game/core/tool_tray.h"
 
 namespace game {
 class setting_panel;
@@ -52,36 +55,25 @@ enum class UsedMark { None, HitBoxTag, OwnTag };
 
 using NodeOf = engine::Node* (*)(BabyCheckupView&);
 
-// How a tool is picked up and how it goes back when it is let go before its work is done.
-struct ToolEntry {
-    Tool tool = Tool::None;
-    NodeOf held = nullptr;  // null for the tablets, which have their own pick-up
-    NodeOf ring = nullptr;  // the hint ring shown while the tool is held
+// The checkup's own columns of a tool row.
+struct ToolExtra {
     UsedMark usedMark = UsedMark::None;
     bool ringToMouth = false;  // the spoon's ring marks the mouth, a little lower
-    engine::Vec2 restAt = {};
-    bool restBesideRightEdge = false;  // the rest follows the right edge of wide screens
-    bool hitBoxAwayOnRelease = false;
     bool neutralFaceOnRelease = false;
 };
-extern const std::array<ToolEntry, kToolCount> kTools;
+// How a tool is picked up and how it goes back when it is let go before its work is done; the
+// tablets (no picture in their row) have their own pick-up.
+using Tools = ToolKit<BabyCheckupView, ToolExtra>;
+extern const std::array<Tools::Row, kToolCount> kTools;
+extern const Tools kToolKit;
 
-inline const ToolEntry& toolEntry(Tool tool) {
+inline const Tools::Row& toolEntry(Tool tool) {
     return kTools[static_cast<size_t>(tool) - 1];
 }
 
-// What a thumbnail brings in: each row slides one node in.
-struct Arrival {
-    int thumb = 0;
-    NodeOf node = nullptr;
-    engine::Vec2 to = {};
-    double seconds = 0;
-    bool keepsOwnY = false;        // the tablets keep their own height
-    bool besideRightEdge = false;  // the spoon's props follow the right edge of wide screens
-    bool showsFirst = false;       // the monitor is shown (scale 1) as it starts
-    bool pulsesAfter = false;
-};
-extern const std::array<Arrival, 14> kArrivals;
+// What each thumbnail brings in (index: thumbnail - 1): the tablets keep their own height, the
+// spoon's props follow the right edge of wide screens, the monitor shows as it starts.
+extern const std::array<std::span<const Arrival<BabyCheckupView>>, kToolCount> kEntrances;
 
 // Targets, in design points.
 constexpr engine::Vec2 kLowerFaceRingAt{545, 310};
@@ -144,8 +136,6 @@ constexpr double kDrinkSoundSeconds = 0.68;
 constexpr int kHeartSoundCopies = 3;
 
 // Timings of the panel and the steps.
-constexpr double kThumbPressSeconds = 0.2;
-constexpr float kThumbPressScale = 0.9f;
 constexpr double kPageInDelaySeconds = 0.3;
 constexpr double kPageInSeconds = 0.2;
 constexpr double kNextThumbWaitSeconds = 1.3;
@@ -285,7 +275,7 @@ class BabyCheckupView : public Activity {
     // Touch began: a thumbnail, then a tool, then a tablet.
     void chooseThumbnail(int k);
     void bringInTool(int k);
-    bool pickUpTool(const baby_checkup::ToolEntry& entry);
+    void pickUpToolAt(engine::Vec2 at);
     void pickUpTablet(int j);
 
     // Work on every move, one method per tool.

@@ -6,6 +6,7 @@
 #include "game/core/fit.h"
 #include "game/core/progress.h"
 #include "game/core/shared.h"
+#include "game/core/tool_walk.h"
 #include "game/screens/underwater_scene.h"
 
 namespace game {
@@ -15,52 +16,71 @@ using engine::Vec2;
 using V = BabyCheckupView;
 
 // clang-format off
-constexpr std::array<ToolEntry, kToolCount> kTools = {{
-    {.tool = Tool::Towel, .held = in<&V::towel>, .ring = in<&V::lowerFaceRing>,
-     .restAt = {984, 288}, .hitBoxAwayOnRelease = true},
-    {.tool = Tool::Cable, .held = in<&V::cable>, .ring = in<&V::chestRing>,
-     .usedMark = UsedMark::HitBoxTag, .restAt = {1034, 27}, .hitBoxAwayOnRelease = true},
-    {.tool = Tool::Thermometer, .held = in<&V::thermometer>, .ring = in<&V::foreheadRing>,
-     .usedMark = UsedMark::OwnTag, .restAt = {983, 211}},
+constexpr int number(Tool tool) {
+    return static_cast<int>(tool);
+}
+
+constexpr std::array<Tools::Row, kToolCount> kTools = {{
+    {.tool = number(Tool::Towel), .held = in<&V::towel>, .rest = {984, 288},
+     .ring = in<&V::lowerFaceRing>, .carriesHitBox = true, .parksHitBox = true,
+     .pickSound = kClickSound},
+    // The cable only reaches so far to the left; its working area still follows the finger.
+    {.tool = number(Tool::Cable), .held = in<&V::cable>, .rest = {1034, 27},
+     .ring = in<&V::chestRing>, .carriesHitBox = true, .hitBoxOffset = kCableHitBoxOffset,
+     .parksHitBox = true, .pickSound = kClickSound,
+     .extra = {.usedMark = UsedMark::HitBoxTag}},
+    {.tool = number(Tool::Thermometer), .held = in<&V::thermometer>, .rest = {983, 211},
+     .ring = in<&V::foreheadRing>, .pickSound = kClickSound,
+     .extra = {.usedMark = UsedMark::OwnTag}},
     // The fever pad and the second towel are parked beyond the right edge once used; used, they
     // stay put.
-    {.tool = Tool::FeverTool, .held = in<&V::feverTool>, .ring = in<&V::foreheadRing>,
-     .usedMark = UsedMark::OwnTag, .restAt = {983, 211}, .neutralFaceOnRelease = true},
+    {.tool = number(Tool::FeverTool), .held = in<&V::feverTool>, .rest = {983, 211},
+     .ring = in<&V::foreheadRing>, .carriesHitBox = true, .pickSound = kClickSound,
+     .extra = {.usedMark = UsedMark::OwnTag, .neutralFaceOnRelease = true}},
     // The second towel comes in at x 984 and goes back to x 983.
-    {.tool = Tool::SecondTowel, .held = in<&V::secondTowel>, .ring = in<&V::foreheadRing>,
-     .usedMark = UsedMark::OwnTag, .restAt = {983, 211}},
-    {.tool = Tool::Tablet, .ring = in<&V::lowerFaceRing>},
-    {.tool = Tool::Spoon, .held = in<&V::spoon>, .ring = in<&V::lowerFaceRing>,
-     .usedMark = UsedMark::OwnTag, .ringToMouth = true, .restAt = {937, 181},
-     .restBesideRightEdge = true},
+    {.tool = number(Tool::SecondTowel), .held = in<&V::secondTowel>, .rest = {983, 211},
+     .ring = in<&V::foreheadRing>, .carriesHitBox = true, .pickSound = kClickSound,
+     .extra = {.usedMark = UsedMark::OwnTag}},
+    {.tool = number(Tool::Tablet), .ring = in<&V::lowerFaceRing>},
+    {.tool = number(Tool::Spoon), .held = in<&V::spoon>, .rest = {937, 181},
+     .pin = Pin::RightEdge, .ring = in<&V::lowerFaceRing>, .pickSound = kClickSound,
+     .extra = {.usedMark = UsedMark::OwnTag, .ringToMouth = true}},
 }};
+constexpr Tools kToolKit{kTools, in<&V::toolHitBox>, kHitBoxReleasedAt};
+[[maybe_unused]] const bool kToolsRegistered = registerToolTable<kToolKit>("BabyCheckupView");
 
-constexpr std::array<Arrival, 14> kArrivals = {{
-    {.thumb = 1, .node = in<&V::towel>, .to = {984, 288}, .seconds = 0.5, .pulsesAfter = true},
-    {.thumb = 2, .node = in<&V::cable>, .to = {1034, 27}, .seconds = 0.3, .pulsesAfter = true},
-    {.thumb = 2, .node = in<&V::monitorLayer>, .to = {170, -200}, .seconds = 0.3,
-     .showsFirst = true},
-    {.thumb = 3, .node = in<&V::thermometer>, .to = {983, 211}, .seconds = 0.3,
-     .pulsesAfter = true},
-    {.thumb = 4, .node = in<&V::feverTool>, .to = {983, 211}, .seconds = 0.3,
-     .pulsesAfter = true},
-    {.thumb = 5, .node = in<&V::secondTowel>, .to = {984, 211}, .seconds = 0.5,
-     .pulsesAfter = true},
-    {.thumb = 6, .node = in<&V::tabletPanel>, .to = {1027, 220}, .seconds = 0.3},
-    {.thumb = 6, .node = inCopy<&V::tablets, 0>, .to = {1027, 0}, .seconds = 0.3,
-     .keepsOwnY = true},
-    {.thumb = 6, .node = inCopy<&V::tablets, 1>, .to = {1027, 0}, .seconds = 0.3,
-     .keepsOwnY = true},
-    {.thumb = 6, .node = inCopy<&V::tablets, 2>, .to = {1027, 0}, .seconds = 0.3,
-     .keepsOwnY = true},
-    {.thumb = 6, .node = inCopy<&V::tablets, 3>, .to = {1027, 0}, .seconds = 0.3,
-     .keepsOwnY = true},
-    {.thumb = 7, .node = in<&V::spoon>, .to = {937, 181}, .seconds = 0.5,
-     .besideRightEdge = true, .pulsesAfter = true},
-    {.thumb = 7, .node = in<&V::tray>, .to = {1038, 171}, .seconds = 0.5,
-     .besideRightEdge = true},
-    {.thumb = 7, .node = in<&V::syrupBottle>, .to = {1007, 195}, .seconds = 0.5,
-     .besideRightEdge = true},
+constexpr ArrivalPulse kThenPulses = ArrivalPulse::OnceThere;
+constexpr Arrival<V> kTowelIn[] = {
+    {.node = in<&V::towel>, .to = {984, 288}, .seconds = 0.5, .pulse = kThenPulses},
+};
+constexpr Arrival<V> kCableIn[] = {
+    {.node = in<&V::cable>, .to = {1034, 27}, .seconds = 0.3, .pulse = kThenPulses},
+    {.node = in<&V::monitorLayer>, .to = {170, -200}, .seconds = 0.3, .showsFirst = true},
+};
+constexpr Arrival<V> kThermometerIn[] = {
+    {.node = in<&V::thermometer>, .to = {983, 211}, .seconds = 0.3, .pulse = kThenPulses},
+};
+constexpr Arrival<V> kFeverToolIn[] = {
+    {.node = in<&V::feverTool>, .to = {983, 211}, .seconds = 0.3, .pulse = kThenPulses},
+};
+constexpr Arrival<V> kSecondTowelIn[] = {
+    {.node = in<&V::secondTowel>, .to = {984, 211}, .seconds = 0.5, .pulse = kThenPulses},
+};
+constexpr Arrival<V> kTabletsIn[] = {
+    {.node = in<&V::tabletPanel>, .to = {1027, 220}, .seconds = 0.3},
+    {.node = inCopy<&V::tablets, 0>, .to = {1027, 0}, .seconds = 0.3, .keepsOwnY = true},
+    {.node = inCopy<&V::tablets, 1>, .to = {1027, 0}, .seconds = 0.3, .keepsOwnY = true},
+    {.node = inCopy<&V::tablets, 2>, .to = {1027, 0}, .seconds = 0.3, .keepsOwnY = true},
+    {.node = inCopy<&V::tablets, 3>, .to = {1027, 0}, .seconds = 0.3, .keepsOwnY = true},
+};
+constexpr Arrival<V> kSpoonIn[] = {
+    {.node = in<&V::spoon>, .to = {937, 181}, .seconds = 0.5, .pin = Pin::RightEdge,
+     .pulse = kThenPulses},
+    {.node = in<&V::tray>, .to = {1038, 171}, .seconds = 0.5, .pin = Pin::RightEdge},
+    {.node = in<&V::syrupBottle>, .to = {1007, 195}, .seconds = 0.5, .pin = Pin::RightEdge},
+};
+constexpr std::array<std::span<const Arrival<V>>, kToolCount> kEntrances = {{
+    kTowelIn, kCableIn, kThermometerIn, kFeverToolIn, kSecondTowelIn, kTabletsIn, kSpoonIn,
 }};
 
 constexpr std::array<Vec2, kDropCount> kDropPositions = {{

@@ -8,6 +8,7 @@
 #include "engine/random.h"
 #include "game/core/effects.h"
 #include "game/core/feedback.h"
+#include "game/core/feel.h"
 #include "game/core/hand_indication.h"
 #include "game/core/progress.h"
 #include "game/core/shared.h"
@@ -92,7 +93,7 @@ void BabyFoodView::countRightChoice() {
     ++servedCount;
     if (servedCount != food::kRightChoicesToFinish) return;
     servedCount = food::kFinishedCount;
-    activityDone(BabyFood_setting);
+    activityDone(overlay_.get());
     addCelebration(this);
 }
 
@@ -127,8 +128,8 @@ void BabyFoodView::BlstPlist(int servedFoodNumber) {
 // would leave the hand gliding on through the next thought.
 void BabyFoodView::HandIndication() {
     if (!servedItemWaits()) return;
-    Food_Hint->OneWayMove(servedFood->getPosition(), mouthPoint->getPosition(), 0,
-                          food::kHintDelaySeconds, food::kHintScale, food::kHintForever);
+    hint_->OneWayMove(servedFood->getPosition(), mouthPoint->getPosition(), 0,
+                          food::kHintDelaySeconds, kHintScale, kHintForever);
 }
 
 bool BabyFoodView::servedItemWaits() const {
@@ -146,11 +147,11 @@ bool BabyFoodView::onTouchBegan(engine::Touch& touch) {
     if (underFinger(servedFood, touchPoint) && servedFood->getNumberOfRunningActions() == 0) {
         Tap_Sound();
         draggedItem = food::kHoldingFood;
-        Food_Hint->HideHand();
+        hint_->HideHand();
     } else if (underFinger(glass, touchPoint) && glass->getTag() != food::kGlassDrunkTag) {
         Tap_Sound();
         draggedItem = food::kHoldingGlass;
-        Food_Hint->HideHand();
+        hint_->HideHand();
     }
     return true;
 }

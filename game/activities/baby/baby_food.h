@@ -71,9 +71,7 @@ constexpr double kStarWaitSeconds = 0.1;
 constexpr double kStarFlySeconds = 0.5;
 constexpr int kStarZ = 500;
 constexpr double kFeedingHintAfterSeconds = 0.65;
-constexpr float kHintScale = 0.5f;
 constexpr float kHintDelaySeconds = 1.0f;
-constexpr int kHintForever = -1;
 
 // Eating.
 constexpr double kEatSlideSeconds = 0.1;

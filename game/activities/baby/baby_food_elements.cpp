@@ -8,6 +8,7 @@
 #include "game/activities/baby/baby_food.h"
 #include "game/core/blink.h"
 #include "game/core/element_table.h"
+#include "game/core/scroll_list.h"
 #include "game/core/shared.h"
 #include "game/core/sprite_helpers.h"
 
@@ -121,17 +122,9 @@ void BabyFoodView::startThoughtDots() {
 }
 
 void BabyFoodView::buildFoodList() {
-    foodScroll = engine::ScrollView::create();
-    foodScroll->setName("foodScroll");
-    foodScroll->setDirection(engine::ScrollDirection::Vertical);
-    foodScroll->setViewSize(kListWindow);
-    foodScroll->setInnerContainerSize(kListContent);
-    foodScroll->setBounceEnabled(true);
-    foodScroll->setTouchEnabled(true);
-    foodScroll->setScrollBarEnabled(false);
-    foodScroll->setPosition(kListAt);
-    addChild(foodScroll);
-    foodScroll->jumpToBottom();
+    foodScroll = addScrollList(
+        this,
+        {.name = "foodScroll", .corner = kListAt, .view = kListWindow, .inner = kListContent});
 
     for (int i = 0; i < food::kFoodCount; ++i) {
         const float y = kTopButtonY - kButtonSpacing * static_cast<float>(i);

@@ -9,6 +9,7 @@
 #include "engine/texture.h"
 #include "game/core/ad_call_jni.h"
 #include "game/core/feedback.h"
+#include "game/core/feel.h"
 #include "game/core/fit.h"
 #include "game/core/globals.h"
 #include "game/core/progress.h"
@@ -19,15 +20,6 @@ game::setting_panel* Dressup_setting = nullptr;
 namespace game {
 
 using namespace baby_dressup;
-
-namespace {
-
-engine::ActionPtr pressNod() {
-    return engine::seq(engine::scaleTo(kPressSeconds, kPressedScale),
-                       engine::scaleTo(kPressSeconds, 1.0f));
-}
-
-}  // namespace
 
 engine::Scene* BabyDressup::createScene() {
     return makeScene<BabyDressup>("BabyDressup");
@@ -96,7 +88,7 @@ void BabyDressup::onTouchEnded(engine::Touch& touch) {
 void BabyDressup::changeCategory(int number) {
     resetSCroll();
     engine::audio().playEffect(kClickSound);
-    categoryPicture(number)->runAction(pressNod());
+    categoryPicture(number)->runAction(dipAndBack(kPress));
     currentCategory = number;
     itemList(number)->setPosition(kListShown);
     categoryPicture(number)->setColor(dressup::kChosenTint);
@@ -137,13 +129,13 @@ void BabyDressup::BlstPlist(int, int) {
     if (entry.hiddenUntilWorn) worn->setVisible(true);
     dressup::wear(worn, entry.wornImages, choice.item);
     dressup::markDoneAndAnnounce(done_, choice.category, baby, kAnnouncedTag, overlay_.get(), this);
-    dressup::playPraise();
+    playPraise(kDressupPraise);
 }
 
 // ---- saving the picture ----
 
 void BabyDressup::pressSave() {
-    saveButton->runAction(engine::seq(pressNod(), engine::delay(kSaveRestSeconds)));
+    saveButton->runAction(engine::seq(dipAndBack(kPress), engine::delay(kSaveRestSeconds)));
     savetogallery();
 }
 

@@ -57,10 +57,8 @@ inline constexpr const char* kSeparator = "Line.png";
 constexpr float kSeparatorBelow = 60;
 constexpr double kScrollAfterChangeSeconds = 0.1;
 
-// A pressed picture or save button gives way and comes back.
-constexpr float kPressedScale = 0.9f;
-constexpr double kPressSeconds = 0.2;
-// The save button then rests, so it takes no new tap for a second.
+// A pressed picture or save button gives way and comes back (the press); the save button then
+// rests, so it takes no new tap for a second.
 constexpr double kSaveRestSeconds = 0.6;
 // The host hears of the picture after these waits.
 constexpr double kGalleryAfterSeconds = 0.4;

@@ -107,7 +107,7 @@ void BabyDressup::buildItemLists() {
         for (int n = 1; n <= dressup::kItemsPerCategory; ++n) {
             const int tag = dressup::itemTag(c, n);
             engine::Button* button =
-                dressup::addListButton(list, dressup::numbered(category(c).itemImages, n),
+                dressup::addListButton(list, engine::formatString(category(c).itemImages, n),
                                        kItemPositions[n - 1], tag, dressup::itemButtonName(tag),
                                        [this](engine::Button* sender, engine::TouchEventType type) {
                                            OnButtonClickBottomTool(sender, type);

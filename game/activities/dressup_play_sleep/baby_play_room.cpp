@@ -6,6 +6,7 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "game/core/feedback.h"
+#include "game/core/feel.h"
 #include "game/core/globals.h"
 #include "game/core/level_registry.h"
 #include "game/core/progress.h"
@@ -75,9 +76,7 @@ void BabyPlayRoom::openDoorAt(int door, engine::Vec2 point) {
     Tap_Sound();
     thumb->stopAllActions();
     markUsed(thumb);
-    thumb->runAction(
-        engine::seq(engine::scaleTo(play_room::kDoorNodHalfSeconds, play_room::kDoorNodScale),
-                    engine::scaleTo(play_room::kDoorNodHalfSeconds, 1.0f)));
+    thumb->runAction(dipAndBack(kPress));
     chosenMiniGame = door == 0 ? play_room::kShapeGame : play_room::kColourGame;
     engine::Director::get().scheduler().scheduleOnce(
         this, "GOTONext", play_room::kOpenDoorDelaySeconds, [this] { GOTONext(); },

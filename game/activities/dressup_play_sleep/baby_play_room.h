@@ -37,9 +37,7 @@ struct DoorEntry {
 };
 constexpr DoorEntry kDoors[kDoorCount] = {{"MiniGame2View", 2}, {"MiniGameColor", 3}};
 
-// A tapped door nods (0.9 and back, 0.2 s each); the mini game follows 0.5 s after the tap.
-constexpr float kDoorNodScale = 0.9f;
-constexpr double kDoorNodHalfSeconds = 0.2;
+// A tapped door nods (the press); the mini game follows 0.5 s after the tap.
 constexpr double kOpenDoorDelaySeconds = 0.5;
 
 // The doors slide in; doors, their shadows and the toys then hop in place for ever.

@@ -4,6 +4,7 @@
 #include "engine/random.h"
 #include "game/activities/dressup_play_sleep/baby_play_room.h"
 #include "game/core/element_table.h"
+#include "game/core/ripple.h"
 #include "game/core/shared.h"
 
 namespace game {
@@ -44,18 +45,6 @@ constexpr size_t kRowsBeforeBaby = 3;
 
 [[maybe_unused]] const bool kRegistered = registerElementTable<kPlayRoomElements>("BabyPlayRoom");
 
-engine::GridNode* addWavingGrid(engine::Node* layer, const char* name) {
-    engine::GridNode* grid = engine::GridNode::create();
-    grid->setName(name);
-    grid->setGridSize(kWaveGridCells, kWaveGridCells);
-    grid->setPosition(0, 0);
-    layer->addChild(grid);
-    grid->runAction(
-        engine::repeatForever(engine::waves(kWavePeriodSeconds, kWaveGridCells, kWaveGridCells,
-                                            kWaveCount, kWaveAmplitude, true, true)));
-    return grid;
-}
-
 // A hop in place of `seconds`, after the first wait, practically for ever.
 engine::ActionPtr hopForEver(double seconds) {
     return engine::seq(engine::delay(play_room::kHopStartSeconds),
@@ -75,7 +64,7 @@ void BabyPlayRoom::buildElements() {
     const std::span<const Row> rows(kPlayRoomElements);
     backdrop = addWavingBackdrop(this, "Room_Bg.png");
     addSwimmingFish(this, fish);
-    grassGrid = addWavingGrid(this, "grassGrid");
+    grassGrid = addRipplingGrid(this, "grassGrid");
     game::buildElements(*this, rows.first(kRowsBeforeBaby));
     addBaby();
     game::buildElements(*this, rows.subspan(kRowsBeforeBaby));

@@ -2,10 +2,10 @@
 #include "game/activities/dressup_play_sleep/dressup_kit.h"
 
 #include "engine/action.h"
-#include "engine/audio.h"
 #include "engine/log.h"
-#include "engine/random.h"
 #include "game/core/feedback.h"
+#include "game/core/ripple.h"
+#include "game/core/scroll_list.h"
 #include "game/core/shared.h"
 #include "game/core/sprite_helpers.h"
 
@@ -22,13 +22,6 @@ ItemChoice choiceOf(int tag, int categories) {
         return {};
     }
     return {category, item};
-}
-
-std::string numbered(const char* format, int number) {
-    std::string name = format ? format : "";
-    const auto mark = name.find("%d");
-    if (mark != std::string::npos) name.replace(mark, 2, std::to_string(number));
-    return name;
 }
 
 void DoneMarks::mark(int category) {
@@ -77,46 +70,21 @@ void addBursts(engine::Node* layer, std::span<const engine::Vec2> at) {
     for (engine::Vec2 p : at) addBurst(layer, kStepDoneParticle, p, kEffectZ, "itemBurst");
 }
 
-int praiseVoice(engine::Random& random) {
-    return static_cast<int>(random.next() % kPraiseVoices) + 1;
-}
-
-void playPraise() {
-    engine::audio().playEffect(numbered(kPraiseVoiceFormat, praiseVoice(engine::sharedRandom())));
-}
-
 void wear(engine::Sprite* worn, const char* format, int item) {
-    worn->setTexture(numbered(format, item));
+    worn->setTexture(engine::formatString(format, item));
 }
 
 Ripple addRipple(engine::Node* layer, const char* file, int z) {
     Ripple made;
-    made.grid = engine::GridNode::create();
-    made.grid->setName("rippleGrid");
-    made.grid->setGridSize(kWaveGridCells, kWaveGridCells);
-    made.grid->setPosition(0, 0);
-    layer->addChild(made.grid, z);
+    made.grid = addRipplingGrid(layer, "rippleGrid", {}, z);
     made.backdrop = createSprite(made.grid, file, kBackdropAt, 1, 1, 0);
     made.backdrop->setName("rippleBackdrop");
-    made.grid->runAction(
-        engine::repeatForever(engine::waves(kWavePeriodSeconds, kWaveGridCells, kWaveGridCells,
-                                            kWaveCount, kWaveAmplitude, true, true)));
     return made;
 }
 
 engine::ScrollView* addVerticalList(engine::Node* parent, engine::Vec2 corner,
                                     engine::Size viewSize, int z, const std::string& name) {
-    engine::ScrollView* list = engine::ScrollView::create();
-    list->setName(name);
-    list->setDirection(engine::ScrollDirection::Vertical);
-    list->setViewSize(viewSize);
-    list->setPosition(corner);
-    list->setBounceEnabled(true);
-    list->setTouchEnabled(true);
-    list->setScrollBarEnabled(false);
-    parent->addChild(list, z);
-    list->jumpToBottom();
-    return list;
+    return addScrollList(parent, {.name = name, .corner = corner, .view = viewSize, .z = z});
 }
 
 engine::Button* addListButton(engine::ScrollView* list, const std::string& file,

@@ -35,9 +35,6 @@ inline constexpr const char* kTrailParticle = "star_tails.plist";
 
 constexpr double kListScrollSeconds = 1.0;
 
-// The dress-ups draw from the first five praises.
-constexpr int kPraiseVoices = 5;
-
 // The chosen category shows grey in the category list, the others white.
 constexpr engine::Color3B kChosenTint = engine::Color3B::gray();
 constexpr engine::Color3B kOtherTint = engine::Color3B::white();
@@ -53,9 +50,6 @@ ItemChoice choiceOf(int tag, int categories);
 constexpr int itemTag(int category, int item) {
     return kTagsPerCategory * category + item;
 }
-
-// "%d" in `format` replaced by `number`.
-std::string numbered(const char* format, int number);
 
 // Which category has had an item applied; a mark never goes back.
 class DoneMarks {
@@ -84,10 +78,6 @@ void flyTrail(engine::ParticleSystem* trail, engine::Vec2 to, std::function<void
 
 // One "blst.plist" burst per position, z 500; each removes itself when finished.
 void addBursts(engine::Node* layer, std::span<const engine::Vec2> at);
-
-// "Vocal_S_%d.mp3" with 1 to 5: the raw random value modulo 5, plus 1.
-void playPraise();
-int praiseVoice(engine::Random& random);
 
 // Shows item `item` on the worn sprite.
 void wear(engine::Sprite* worn, const char* format, int item);

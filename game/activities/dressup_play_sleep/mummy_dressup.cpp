@@ -5,6 +5,7 @@
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "game/core/feedback.h"
+#include "game/core/feel.h"
 #include "game/core/shared.h"
 
 game::setting_panel* MommyDressup_setting = nullptr;
@@ -108,7 +109,7 @@ void MummyDressup::BlstPlist(int, int) {
     dressup::wear(this->*entry.worn, entry.wornImages, choice.item);
     dressup::markDoneAndAnnounce(done_, choice.category, chair, kAnnouncedTag, overlay_.get(),
                                  this);
-    dressup::playPraise();
+    playPraise(kDressupPraise);
 }
 
 // ---- eyes ----

@@ -104,7 +104,7 @@ void MummyDressup::buildCategoryList() {
     for (int c = 1; c <= kCategoryCount; ++c) {
         const CategoryEntry& entry = category(c);
         engine::Button* button =
-            engine::Button::create(dressup::numbered(kCategoryButtonImages, c));
+            engine::Button::create(engine::formatString(kCategoryButtonImages, c));
         button->setName("categoryButtons[" + std::to_string(c) + "]");
         button->setPosition(entry.buttonAt);
         button->setTag(entry.buttonTag);
@@ -130,7 +130,7 @@ void MummyDressup::buildItemLists() {
         for (int n = 1; n <= dressup::kItemsPerCategory; ++n) {
             const int tag = dressup::itemTag(c, n);
             const Vec2 at = entry.firstItemAt - Vec2{0, entry.itemStep * static_cast<float>(n - 1)};
-            dressup::addListButton(list, dressup::numbered(entry.itemImages, n), at, tag,
+            dressup::addListButton(list, engine::formatString(entry.itemImages, n), at, tag,
                                    dressup::itemButtonName(tag),
                                    [this](engine::Button* sender, engine::TouchEventType type) {
                                        OnButtonClickBottomTool(sender, type);

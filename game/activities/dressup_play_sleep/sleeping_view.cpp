@@ -11,6 +11,7 @@
 #include "engine/texture.h"
 #include "game/core/effects.h"
 #include "game/core/feedback.h"
+#include "game/core/feel.h"
 #include "game/core/hand_indication.h"
 #include "game/core/progress.h"
 #include "game/core/shared.h"
@@ -36,7 +37,7 @@ engine::Scene* SleepingView::createScene() {
 bool SleepingView::init() {
     overlay_.set(addStoryOverlay(this, kOverlayZ));
     // There is no level after bedtime.
-    Sleeping_setting->nextMenu->setVisible(false);
+    overlay_->nextMenu->setVisible(false);
     hint_.set(addHintLayer(this, kActivityHintZ));
     buildElements();
     showTapHint(kBedHint);
@@ -52,7 +53,7 @@ void SleepingView::onExit() {
 }
 
 void SleepingView::showTapHint(const TapHint& hint) {
-    Sleeping_Hint->Tap_Effect(hint.at, 0, hint.delay, kHintScale, -1, 0, kHintNodY);
+    hint_->Tap_Effect(hint.at, 0, hint.delay, kHintScale, kHintForever, 0, kHintNodY);
 }
 
 void SleepingView::activate(engine::Node* node, double wait) {
@@ -68,14 +69,13 @@ bool SleepingView::takesTouch(const engine::Node* node, engine::Vec2 at) const {
 
 bool SleepingView::onTouchBegan(engine::Touch& touch) {
     const engine::Vec2 at = toLayer(touch);
+    const auto active = [this](const sleeping::Tools::Row& row) {
+        return row.held(*this)->getTag() == kActiveTag;
+    };
     if (takesTouch(bedPart4, at)) {
         raiseBed();
-    } else if (takesTouch(pacifier, at)) {
-        pickPacifier();
-    } else if (takesTouch(milkBottle, at)) {
-        pickMilkBottle();
-    } else if (takesTouch(eyeMask, at)) {
-        pickEyeMask();
+    } else if (const sleeping::Tools::Row* row = kToolKit.pickAt(*this, at, active)) {
+        pickUp(*row);
     } else if (takesTouch(musicPlayer, at)) {
         playLullaby();
     }
@@ -84,57 +84,38 @@ bool SleepingView::onTouchBegan(engine::Touch& touch) {
 
 void SleepingView::raiseBed() {
     playEffect(kClickSound);
-    Sleeping_Hint->HideHand();
-    Sleeping_Hint->Apprisiation();
+    hint_->HideHand();
+    hint_->Apprisiation();
     bedPart4->setTag(0);
     bedPart4->runAction(engine::moveTo(kBedSlideSeconds, kBedUpAt));
     activate(pacifier, kNextToolWait);
     showTapHint(kPacifierHint);
 }
 
-void SleepingView::pickPacifier() {
-    playEffect(kClickSound);
-    face->setTexture(kFaceSucking);
-    Sleeping_Hint->HideHand();
-    pacifier->setLocalZOrder(kHeldZ);
-    mouthRing->setVisible(true);
-    pacifier->stopAllActions();
-    pacifier->setTexture(kPacifierUse);
-    heldTool = static_cast<int32_t>(Held::Pacifier);
+void SleepingView::pickUp(const sleeping::Tools::Row& row) {
+    kToolKit.pick(*this, row);
+    face->setTexture(row.extra.faceWhileHeld);
+    hint_->HideHand();
+    if (row.extra.alsoOnPick) (this->*row.extra.alsoOnPick)();
+    heldTool = row.tool;
 }
 
-void SleepingView::pickMilkBottle() {
-    playEffect(kClickSound);
-    face->setTexture(kFaceSucking);
-    Sleeping_Hint->HideHand();
-    milkBottle->setLocalZOrder(kHeldZ);
-    mouthRing->setVisible(true);
-    // The pacifier comes out of the mouth and waits on the stone again, done.
+// The pacifier comes out of the mouth and waits on the stone again, done.
+void SleepingView::takePacifierOut() {
     pacifierInUse->runAction(engine::moveTo(kPacifierLeavesSeconds, kPacifierGoneAt));
     pacifier->setVisible(true);
     pacifier->setPosition(kPacifierHome);
-    milkBottle->setTexture(kMilkUseFirst);
-    milkBottle->stopAllActions();
-    heldTool = static_cast<int32_t>(Held::MilkBottle);
 }
 
-void SleepingView::pickEyeMask() {
-    playEffect(kClickSound);
-    Sleeping_Hint->HideHand();
-    face->setTexture(kFaceCalm);
-    eyeMask->setLocalZOrder(kHeldZ);
-    eyeRing->setVisible(true);
-    eyeMask->stopAllActions();
-    eyeMask->setTexture(kEyeMaskUse);
-    // Every pick-up starts one more loop; all of them end with the last step.
+// Every pick-up of the mask starts one more loop; all of them end with the last step.
+void SleepingView::startMaskLoop() {
     maskLoops_.push_back(engine::audio().playEffect(kMaskSound, true));
-    heldTool = static_cast<int32_t>(Held::EyeMask);
 }
 
 void SleepingView::playLullaby() {
     playEffect(kClickSound);
-    Sleeping_Hint->HideHand();
-    Sleeping_setting->OpenSetting_Pannal();
+    hint_->HideHand();
+    overlay_->OpenSetting_Pannal();
     musicPlayer->setTag(0);
     musicPlayer->stopAllActions();
     engine::audio().stopAllEffects();
@@ -166,69 +147,27 @@ void SleepingView::PlayPartical() {
 
 // ---- moves: the held tool follows the finger and drops on its target ----
 
-engine::Sprite* SleepingView::heldSprite() const {
-    switch (static_cast<Held>(heldTool)) {
-        case Held::Pacifier:
-            return pacifier;
-        case Held::MilkBottle:
-            return milkBottle;
-        case Held::EyeMask:
-            return eyeMask;
-        case Held::None:
-            break;
-    }
-    return nullptr;
-}
-
-engine::Sprite* SleepingView::targetOf(Held held) const {
-    switch (held) {
-        case Held::Pacifier:
-            return pacifierInUse;
-        case Held::MilkBottle:
-            return milkInUse;
-        case Held::EyeMask:
-            return eyeMaskInUse;
-        case Held::None:
-            break;
-    }
-    return nullptr;
-}
-
 void SleepingView::onTouchMoved(engine::Touch& touch) {
-    engine::Sprite* tool = heldSprite();
-    if (!tool) return;
-    tool->setPosition(toLayer(touch));
-    const Held held = static_cast<Held>(heldTool);
-    if (!boxesMeet(tool, targetOf(held))) return;
-    switch (held) {
-        case Held::Pacifier:
-            dropPacifier();
-            break;
-        case Held::MilkBottle:
-            dropMilkBottle();
-            break;
-        case Held::EyeMask:
-            dropEyeMask();
-            break;
-        case Held::None:
-            break;
-    }
+    const sleeping::Tools::Row* row = kToolKit.row(heldTool);
+    if (!row) return;
+    kToolKit.follow(*this, *row, toLayer(touch));
+    if (boxesMeet(row->held(*this), row->extra.target(*this))) (this->*row->extra.drop)();
 }
 
 void SleepingView::dropPacifier() {
     mouthRing->setVisible(false);
-    Sleeping_Hint->HideHand();
+    hint_->HideHand();
     pacifierInUse->setVisible(true);
     pacifier->setVisible(false);
     pacifier->setTag(0);
     heldTool = static_cast<int32_t>(Held::None);
-    Sleeping_Hint->Apprisiation();
+    hint_->Apprisiation();
     showTapHint(kMilkHint);
     activate(milkBottle, kNextToolWait);
 }
 
 void SleepingView::dropMilkBottle() {
-    Sleeping_Hint->HideHand();
+    hint_->HideHand();
     mouthRing->setVisible(false);
     milkInUse->setVisible(true);
     milkBottle->setVisible(false);
@@ -241,7 +180,7 @@ void SleepingView::dropMilkBottle() {
     milkInUse->runAction(
         engine::seq(engine::animate(frames, kMilkFrameSeconds), engine::delay(kMilkRestSeconds),
                     engine::moveTo(kMilkBackSeconds, kMilkBackAt), engine::call([this] {
-                        Sleeping_Hint->Apprisiation();
+                        hint_->Apprisiation();
                         face->setTexture(kFaceCalm);
                         activate(eyeMask, kEyeMaskPulseWait);
                     })));
@@ -254,7 +193,7 @@ void SleepingView::dropEyeMask() {
     eyeMask->setVisible(false);
     eyeMask->setTag(0);
     heldTool = static_cast<int32_t>(Held::None);
-    Sleeping_Hint->Apprisiation();
+    hint_->Apprisiation();
     activate(musicPlayer, kNextToolWait);
     showTapHint(kMusicHint);
 }
@@ -269,27 +208,10 @@ void SleepingView::onTouchEnded(engine::Touch& touch) {
 
 // A returned tool keeps its turn but no longer pulses.
 void SleepingView::returnHeldTool() {
-    switch (static_cast<Held>(heldTool)) {
-        case Held::Pacifier:
-            face->setTexture(kFaceCalm);
-            mouthRing->setVisible(false);
-            pacifier->setTexture(kPacifierThumb);
-            pacifier->setPosition(kPacifierHome);
-            break;
-        case Held::MilkBottle:
-            mouthRing->setVisible(false);
-            milkBottle->setTexture(kMilkThumb);
-            milkBottle->setPosition(kMilkBottleHome);
-            face->setTexture(kFaceCalm);
-            break;
-        case Held::EyeMask:
-            eyeRing->setVisible(false);
-            eyeMask->setTexture(kEyeMaskThumb);
-            eyeMask->setPosition(kEyeMaskHome);
-            break;
-        case Held::None:
-            break;
-    }
+    const sleeping::Tools::Row* row = kToolKit.row(heldTool);
+    if (!row) return;
+    kToolKit.release(*this, *row);
+    if (row->extra.faceOnRelease) face->setTexture(row->extra.faceOnRelease);
 }
 
 namespace sleeping {

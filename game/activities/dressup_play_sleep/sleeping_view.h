@@ -2,6 +2,7 @@
 // the music player sings it to sleep, and the room darkens while notes float up for ever.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -11,10 +12,12 @@
 #include "engine/sprite.h"
 #include "game/core/activity.h"
 #include "game/core/owned_global.h"
+#include "game/core/tool_tray.h"
 
 namespace game {
 class setting_panel;
 class Hand_Indication;
+class SleepingView;
 }  // namespace game
 
 // Bedtime's overlay and hint layer while its scene runs (non-owning; the scene owns them).
@@ -65,8 +68,18 @@ constexpr TapHint kPacifierHint{{181, 320}, 0};
 constexpr TapHint kMilkHint{{256, 342}, 1};
 constexpr TapHint kEyeMaskHint{{945, 296}, 3.5f};
 constexpr TapHint kMusicHint{{925, 398}, 0};
-constexpr float kHintScale = 0.5f;
 constexpr int kHintNodY = 10;
+
+// Bedtime's own columns of a tool row: the face while the tool is held and once it is back
+// (null: unchanged), what more the pick-up does, where the tool is dropped and what that does.
+struct ToolExtra {
+    const char* faceWhileHeld = nullptr;
+    const char* faceOnRelease = nullptr;
+    void (SleepingView::*alsoOnPick)() = nullptr;
+    ToolRow<SleepingView>::NodeOf target = nullptr;
+    void (SleepingView::*drop)() = nullptr;
+};
+using Tools = ToolKit<SleepingView, ToolExtra>;
 
 // The end: the room darkens, the lullaby plays, notes rise from the player.
 constexpr double kDarkenWait = 0.5;
@@ -109,6 +122,10 @@ class SleepingView : public Activity {
     int touchCount = 1;
     int32_t heldTool = 0;
 
+    // The pacifier, the milk and the eye mask, in the order a touch tries them.
+    static const std::array<sleeping::Tools::Row, 3> kTools;
+    static const sleeping::Tools kToolKit;
+
     engine::Sprite* leftStone = nullptr;
     engine::Sprite* rightStone = nullptr;
     engine::Sprite* bedPart1 = nullptr;
@@ -146,14 +163,12 @@ class SleepingView : public Activity {
 
     // Touch began, in the order the steps come.
     void raiseBed();
-    void pickPacifier();
-    void pickMilkBottle();
-    void pickEyeMask();
+    void pickUp(const sleeping::Tools::Row& row);
+    void takePacifierOut();
+    void startMaskLoop();
     void playLullaby();
 
     // Drops on the targets.
-    engine::Sprite* heldSprite() const;
-    engine::Sprite* targetOf(sleeping::Held held) const;
     void dropPacifier();
     void dropMilkBottle();
     void dropEyeMask();

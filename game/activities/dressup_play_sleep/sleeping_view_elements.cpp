@@ -5,9 +5,54 @@
 #include "game/core/blink.h"
 #include "game/core/element_table.h"
 #include "game/core/shared.h"
+#include "game/core/tool_walk.h"
 #include "game/screens/underwater_scene.h"
 
 namespace game {
+
+// Each picture turns into its "in use" one while held and back to its thumbnail once home.
+const std::array<sleeping::Tools::Row, 3> SleepingView::kTools = {{
+    {.tool = static_cast<int>(sleeping::Held::Pacifier),
+     .held = in<&SleepingView::pacifier>,
+     .rest = sleeping::kPacifierHome,
+     .ring = in<&SleepingView::mouthRing>,
+     .heldZ = sleeping::kHeldZ,
+     .pickSound = kClickSound,
+     .heldPicture = sleeping::kPacifierUse,
+     .restPicture = sleeping::kPacifierThumb,
+     .extra = {.faceWhileHeld = sleeping::kFaceSucking,
+               .faceOnRelease = sleeping::kFaceCalm,
+               .target = in<&SleepingView::pacifierInUse>,
+               .drop = &SleepingView::dropPacifier}},
+    {.tool = static_cast<int>(sleeping::Held::MilkBottle),
+     .held = in<&SleepingView::milkBottle>,
+     .rest = sleeping::kMilkBottleHome,
+     .ring = in<&SleepingView::mouthRing>,
+     .heldZ = sleeping::kHeldZ,
+     .pickSound = kClickSound,
+     .heldPicture = sleeping::kMilkUseFirst,
+     .restPicture = sleeping::kMilkThumb,
+     .extra = {.faceWhileHeld = sleeping::kFaceSucking,
+               .faceOnRelease = sleeping::kFaceCalm,
+               .alsoOnPick = &SleepingView::takePacifierOut,
+               .target = in<&SleepingView::milkInUse>,
+               .drop = &SleepingView::dropMilkBottle}},
+    {.tool = static_cast<int>(sleeping::Held::EyeMask),
+     .held = in<&SleepingView::eyeMask>,
+     .rest = sleeping::kEyeMaskHome,
+     .ring = in<&SleepingView::eyeRing>,
+     .heldZ = sleeping::kHeldZ,
+     .pickSound = kClickSound,
+     .heldPicture = sleeping::kEyeMaskUse,
+     .restPicture = sleeping::kEyeMaskThumb,
+     .extra = {.faceWhileHeld = sleeping::kFaceCalm,
+               .alsoOnPick = &SleepingView::startMaskLoop,
+               .target = in<&SleepingView::eyeMaskInUse>,
+               .drop = &SleepingView::dropEyeMask}},
+}};
+const sleeping::Tools SleepingView::kToolKit{kTools};
+[[maybe_unused]] const bool kToolsRegistered =
+    registerToolTable<SleepingView::kToolKit>("SleepingView");
 
 namespace {
 

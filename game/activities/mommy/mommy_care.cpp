@@ -9,6 +9,7 @@
 #include "game/core/blink.h"
 #include "game/core/effects.h"
 #include "game/core/feedback.h"
+#include "game/core/feel.h"
 #include "game/core/hand_indication.h"
 #include "game/core/progress.h"
 #include "game/core/shared.h"
@@ -93,8 +94,8 @@ void MommyCare::slidePanelIn(Category category) {
 
 void MommyCare::showPanelHint(Category category) {
     const care::CategoryEntry& entry = care::kCategories[category];
-    hint_->OneWayMove(entry.hintFrom, entry.hintTo, 0, care::kPanelHintDelay, care::kHintScale,
-                      care::kHintForever);
+    hint_->OneWayMove(entry.hintFrom, entry.hintTo, 0, care::kPanelHintDelay, kHintScale,
+                      kHintForever);
 }
 
 void MommyCare::openTablets() {
@@ -187,7 +188,7 @@ void MommyCare::pickTowel() {
     dragKind = static_cast<int32_t>(DragKind::Towel);
     dragOrigin = towel->getPosition();
     hint_->TowMove(care::kTowelHintVia1, care::kTowelHintVia2, care::kTowelHintVia3, 0,
-                   care::kTowelHintDelay, care::kHintScale, care::kHintForever);
+                   care::kTowelHintDelay, kHintScale, kHintForever);
 }
 
 void MommyCare::startDrag(DragKind kind, int index, Vec2 origin) {
@@ -283,8 +284,8 @@ void MommyCare::eatBite(int i) {
     foodBites[i]->runAction(
         engine::seq(engine::moveTo(care::kBiteToMouthSeconds, intoMouth(mouthTarget)),
                     engine::scaleTo(care::kBiteSwallowSeconds, 0.0f)));
-    hint_->OneWayMove(care::kBiteHintFrom, care::kBiteHintTo, 0, care::kPanelHintDelay,
-                      care::kHintScale, care::kHintForever);
+    hint_->OneWayMove(care::kBiteHintFrom, care::kBiteHintTo, 0, care::kPanelHintDelay, kHintScale,
+                      kHintForever);
     stopAllEffects();
     playEffect(care::kEatSound);
     faceDirt->setOpacity(faceDirt->getOpacity() + care::kBiteSmear);
@@ -377,9 +378,7 @@ void MommyCare::pressPageButton() {
     }
     if (!pressed) return;
     gate.play(kClickSound, care::kPageButtonRestSeconds);
-    pressed->runAction(
-        engine::seq(engine::scaleTo(care::kPageButtonPressHalfSeconds, care::kPageButtonPressScale),
-                    engine::scaleTo(care::kPageButtonPressHalfSeconds, 1.0f)));
+    pressed->runAction(dipAndBack(kQuickPress));
     showJuicePage(firstPage);
 }
 
@@ -410,7 +409,7 @@ void MommyCare::scheduleOnce(const char* key, double delay, void (MommyCare::*st
 void MommyCare::bringThumbToTable(Category category, double seconds) {
     engine::Sprite* thumb = careThumbs[category];
     thumb->runAction(engine::moveTo(seconds, care::kThumbAt));
-    thumb->runAction(care::thumbPulse());
+    thumb->runAction(pulseNow());  // the due pulse, straight away
 }
 
 void MommyCare::TabExit() {

@@ -70,19 +70,12 @@ constexpr engine::Vec2 kTowelAt{948, 252};
 constexpr double kTowelSlideSeconds = 0.2;
 constexpr engine::Vec2 kTowelGoneAt{16148, 252};
 
-// The thumbnail's pulse: 0.9 and back, 0.3 s each, straight away.
-constexpr float kThumbPulseLow = 0.9f;
-constexpr double kThumbPulseHalfSeconds = 0.3;
-engine::ActionPtr thumbPulse();
-
 // The gliding hand: over the face for the towel, and its common settings.
 constexpr engine::Vec2 kTowelHintVia1{543, 265};
 constexpr engine::Vec2 kTowelHintVia2{652, 317};
 constexpr engine::Vec2 kTowelHintVia3{516, 400};
-constexpr float kHintScale = 0.5f;
 constexpr float kPanelHintDelay = 0.5f;
 constexpr float kTowelHintDelay = 0.2f;
-constexpr int kHintForever = -1;
 // After each bite the hand shows the way from the food panel again.
 constexpr engine::Vec2 kBiteHintFrom{1028, 167};
 constexpr engine::Vec2 kBiteHintTo{583, 279};
@@ -109,9 +102,7 @@ constexpr int kGlassFrontZ = 3;
 // Juice icons fade in a moment after the panel.
 constexpr double kJuiceIconWaitSeconds = 0.1;
 constexpr double kJuiceIconGrowSeconds = 0.2;
-// The page buttons nod when pressed, and answer again only after a short rest.
-constexpr float kPageButtonPressScale = 0.9f;
-constexpr double kPageButtonPressHalfSeconds = 0.1;
+// The page buttons nod when pressed (the quick press), and answer again only after a short rest.
 constexpr double kPageButtonRestSeconds = 0.2;
 
 // Food: three bites, each smearing the face a little more.

@@ -2,6 +2,7 @@
 #include "engine/action.h"
 #include "game/activities/mommy/mommy_care.h"
 #include "game/core/element_table.h"
+#include "game/core/progress.h"
 #include "game/core/shared.h"
 #include "game/core/sprite_helpers.h"
 #include "game/screens/underwater_scene.h"
@@ -41,12 +42,6 @@ constexpr std::array<Vec2, kFoodCount> kFoodParked = {{
     {2529, 371}, {2529, 271}, {2529, 171}, {2529, 71},
 }};
 // clang-format on
-
-engine::ActionPtr thumbPulse() {
-    return engine::repeat(engine::seq(engine::scaleTo(kThumbPulseHalfSeconds, kThumbPulseLow),
-                                      engine::scaleTo(kThumbPulseHalfSeconds, 1.0f)),
-                          kForever);
-}
 
 }  // namespace care
 
@@ -161,7 +156,7 @@ void MommyCare::buildJuiceLevel() {
 void MommyCare::bringFirstThumbToTable() {
     engine::Sprite* thumb = careThumbs[care::Tablets];
     thumb->setPosition(care::kThumbAt);
-    thumb->runAction(care::thumbPulse());
+    thumb->runAction(pulseNow());  // the due pulse, straight away
 }
 
 }  // namespace game

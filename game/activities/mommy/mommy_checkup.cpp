@@ -61,13 +61,7 @@ void MommyCheckup::OnButtonThumbTap(engine::Button* sender, engine::TouchEventTy
 }
 
 void MommyCheckup::bringIn(Tool tool) {
-    for (const checkup::Slide& slide : checkup::kEntrances[static_cast<size_t>(tool) - 1]) {
-        engine::Node* node = slide.node(*this);
-        if (slide.scalesUpFirst) node->setScale(1);
-        const engine::Vec2 to = slide.plusGap ? plusGap(slide.to) : slide.to;
-        node->runAction(engine::moveTo(checkup::kSlideInSeconds, to));
-        if (slide.pulses) node->runAction(pulseNow());
-    }
+    game::bringIn(*this, checkup::kEntrances[static_cast<size_t>(tool) - 1]);
 }
 
 // The monitor comes, measures and goes by itself; a second start while it is still under way
@@ -109,10 +103,6 @@ void MommyCheckup::scheduleNextTool(double after) {
 void MommyCheckup::scheduleEndPartical(double after) {
     engine::Director::get().scheduler().scheduleOnce(this, "EndPartical", after,
                                                      [this] { EndPartical(); });
-}
-
-engine::Vec2 MommyCheckup::plusGap(engine::Vec2 at) const {
-    return {at.x + mrXMaxGap, at.y};
 }
 
 }  // namespace game

@@ -15,8 +15,10 @@
 #include "engine/scroll_view.h"
 #include "engine/sprite.h"
 #include "game/core/activity.h"
+#include "game/core/arrival.h"
 #include "game/core/owned_global.h"
 #include "game/core/shared.h"
+#include "game/core/tool_tray.h"
 #include "game/overlay/setting_panel.h"
 
 namespace game {
@@ -56,33 +58,24 @@ enum class Tool : int32_t {
 // A node of the screen, picked from one of its fields.
 using NodeOf = engine::Node* (*)(MommyCheckup&);
 
-// One node a tool button brings in: it slides to `to` in 0.3 s.
-struct Slide {
-    NodeOf node = nullptr;
-    engine::Vec2 to = {};
-    bool plusGap = false;        // x is counted from the right edge of a wide screen
-    bool pulses = false;         // the tool then waits, pulsing, to be picked up
-    bool scalesUpFirst = false;  // it comes out of scale 0 at once first
+// The checkup's own columns of a tool row. A gliding tool's hand glides over the forehead.
+struct ToolExtra {
+    bool silencesFirst = false;    // hint and sounds stop before the click
+    bool quietsOnRelease = false;  // letting go stops its sound and frees the sound gate
+    bool keepsRubbing = false;     // let go, any drag still rubs the cream in
 };
-
-// What picking a tool up does besides stopping its pulse and setting dragKind.
-struct PickUp {
-    NodeOf tool = nullptr;
-    Tool kind = Tool::None;
-    const char* sound = nullptr;
-    NodeOf ring = nullptr;       // the target ring that shows
-    bool showsGlide = false;     // the hand glides over the forehead
-    bool silencesFirst = false;  // hint and sounds stop before the click
-};
+using Tools = ToolKit<MommyCheckup, ToolExtra>;
 
 // Each button's entrance (index: tool number - 1); the pressure monitor's is its whole step.
-extern const std::array<std::span<const Slide>, kToolCount> kEntrances;
-// In the order they are tried; the first that holds wins, the tablets are tried after them.
-extern const std::array<PickUp, 9> kPickUps;
+extern const std::array<std::span<const Arrival<MommyCheckup>>, kToolCount> kEntrances;
+// In the order they are tried; the first that holds wins, the tablets (whose row has no
+// picture) are tried after them.
+extern const std::array<Tools::Row, 10> kTools;
+extern const Tools kToolKit;
 
 // Tag values kept in the nodes.
 constexpr int kFirstButtonTag = 301;
-constexpr int kDoneTag = 2;           // a tool whose step is done can no longer be picked up
+constexpr int kToolDoneTag = 2;       // a tool whose step is done can no longer be picked up
 constexpr int kTabletTakenTag = 101;  // on tablets[0] once a tablet has gone
 constexpr int kOxygenOnTag = 1;       // on oxygenTarget once the pipe is on
 constexpr int kRubHintShownTag = 1;   // on probe after the first release of the cream tube
@@ -111,8 +104,6 @@ constexpr float kGlideDelay = 0.3f;
 constexpr engine::Vec2 kRubFrom{498, 130};
 constexpr engine::Vec2 kRubTo{615, 195};
 constexpr int kRubRotation = -60;
-constexpr float kHintScale = 0.5f;
-constexpr int kHintForever = -1;
 
 // Where the invisible probe lies from the finger, per tool.
 constexpr engine::Vec2 kHeartProbeOffset{-50, 100};
@@ -367,7 +358,6 @@ class MommyCheckup : public Activity, public StoryEntryTarget {
   private:
     // Build (mommy_checkup_elements.cpp).
     void buildElements();
-    void addWavingGrid();
     void addToolList();
     void addHeartMonitor();
     void addHeartClip();
@@ -387,8 +377,8 @@ class MommyCheckup : public Activity, public StoryEntryTarget {
     void scheduleEndPartical(double after);
 
     // Picking up, working, letting go (mommy_checkup_steps.cpp).
-    bool mayPick(const engine::Node* tool) const;
-    void pickUp(const checkup::PickUp& row);
+    bool mayPick(const checkup::Tools::Row& row);
+    void pickUp(const checkup::Tools::Row& row);
     void pickTabletAt(engine::Vec2 point);
     void takeTemperature();
     void coolFever();
@@ -413,8 +403,10 @@ class MommyCheckup : public Activity, public StoryEntryTarget {
     void endSpoon();
     void endActivity();
     void releaseTool(checkup::Tool tool);
+    void showRubHintOnce();
+    // The tool and the probe it carries at the finger.
+    void follow(checkup::Tool tool);
     void parkProbe();
-    engine::Vec2 plusGap(engine::Vec2 at) const;
 
     OwnedGlobal<setting_panel> overlay_{MommyCheckup_setting};
     OwnedGlobal<Hand_Indication> hint_{MommyCheckup_Hint};

@@ -10,8 +10,10 @@
 #include "game/core/element_table.h"
 #include "game/core/fit.h"
 #include "game/core/globals.h"
+#include "game/core/scroll_list.h"
 #include "game/core/shared.h"
 #include "game/core/sprite_helpers.h"
+#include "game/core/tool_walk.h"
 
 namespace game {
 
@@ -21,57 +23,90 @@ using engine::Vec2;
 using M = MommyCheckup;
 
 // clang-format off
-constexpr Slide kThermometerIn[] = {{.node = in<&M::thermometer>, .to = kHandToolAt, .pulses = true}};
-constexpr Slide kFeverToolIn[] = {{.node = in<&M::feverTool>, .to = kHandToolAt, .pulses = true}};
-constexpr Slide kTissueIn[] = {{.node = in<&M::tissue>, .to = kHandToolAt, .pulses = true}};
-constexpr Slide kHeartCableIn[] = {
-    {.node = in<&M::heartMonitor>, .to = kHeartMonitorAt, .plusGap = true, .scalesUpFirst = true},
-    {.node = in<&M::heartCable>, .to = kHeartCableAt, .pulses = true},
+// Every entrance takes 0.3 s; a tool pulses as it slides in.
+constexpr double kIn = kSlideInSeconds;
+constexpr ArrivalPulse kPulses = ArrivalPulse::WhileSliding;
+constexpr Arrival<M> kThermometerIn[] = {
+    {.node = in<&M::thermometer>, .to = kHandToolAt, .seconds = kIn, .pulse = kPulses}};
+constexpr Arrival<M> kFeverToolIn[] = {
+    {.node = in<&M::feverTool>, .to = kHandToolAt, .seconds = kIn, .pulse = kPulses}};
+constexpr Arrival<M> kTissueIn[] = {
+    {.node = in<&M::tissue>, .to = kHandToolAt, .seconds = kIn, .pulse = kPulses}};
+constexpr Arrival<M> kHeartCableIn[] = {
+    {.node = in<&M::heartMonitor>, .to = kHeartMonitorAt, .seconds = kIn, .pin = Pin::RightEdge,
+     .showsFirst = true},
+    {.node = in<&M::heartCable>, .to = kHeartCableAt, .seconds = kIn, .pulse = kPulses},
 };
-constexpr Slide kTabletsIn[] = {
-    {.node = in<&M::tabletPanel>, .to = kTabletPanelAt},
-    {.node = inCopy<&M::tablets, 0>, .to = {kTabletsX, 370}},
-    {.node = inCopy<&M::tablets, 1>, .to = {kTabletsX, 270}},
-    {.node = inCopy<&M::tablets, 2>, .to = {kTabletsX, 170}},
-    {.node = inCopy<&M::tablets, 3>, .to = {kTabletsX, 70}},
+constexpr Arrival<M> kTabletsIn[] = {
+    {.node = in<&M::tabletPanel>, .to = kTabletPanelAt, .seconds = kIn},
+    {.node = inCopy<&M::tablets, 0>, .to = {kTabletsX, 370}, .seconds = kIn},
+    {.node = inCopy<&M::tablets, 1>, .to = {kTabletsX, 270}, .seconds = kIn},
+    {.node = inCopy<&M::tablets, 2>, .to = {kTabletsX, 170}, .seconds = kIn},
+    {.node = inCopy<&M::tablets, 3>, .to = {kTabletsX, 70}, .seconds = kIn},
 };
-constexpr Slide kGlassIn[] = {
-    {.node = in<&M::glass>, .to = kGlassAt, .plusGap = true, .pulses = true},
-    {.node = in<&M::tray>, .to = kTrayAt, .plusGap = true},
+constexpr Arrival<M> kGlassIn[] = {
+    {.node = in<&M::glass>, .to = kGlassAt, .seconds = kIn, .pin = Pin::RightEdge,
+     .pulse = kPulses},
+    {.node = in<&M::tray>, .to = kTrayAt, .seconds = kIn, .pin = Pin::RightEdge},
 };
-constexpr Slide kOxygenPipeIn[] = {{.node = in<&M::oxygenPipe>, .to = kOxygenPipeAt, .pulses = true}};
-constexpr Slide kCreamTubeIn[] = {{.node = in<&M::creamTube>, .to = kCreamTubeAt, .pulses = true}};
-constexpr Slide kUltrasoundIn[] = {{.node = in<&M::ultrasoundProbe>, .to = kUltrasoundAt, .pulses = true}};
-constexpr Slide kSpoonIn[] = {
-    {.node = in<&M::spoon>, .to = kSpoonAt, .plusGap = true, .pulses = true},
-    {.node = in<&M::tray>, .to = kTrayAt, .plusGap = true},
-    {.node = in<&M::syrupBottle>, .to = kSyrupBottleAt, .plusGap = true},
+constexpr Arrival<M> kOxygenPipeIn[] = {
+    {.node = in<&M::oxygenPipe>, .to = kOxygenPipeAt, .seconds = kIn, .pulse = kPulses}};
+constexpr Arrival<M> kCreamTubeIn[] = {
+    {.node = in<&M::creamTube>, .to = kCreamTubeAt, .seconds = kIn, .pulse = kPulses}};
+constexpr Arrival<M> kUltrasoundIn[] = {
+    {.node = in<&M::ultrasoundProbe>, .to = kUltrasoundAt, .seconds = kIn, .pulse = kPulses}};
+constexpr Arrival<M> kSpoonIn[] = {
+    {.node = in<&M::spoon>, .to = kSpoonAt, .seconds = kIn, .pin = Pin::RightEdge,
+     .pulse = kPulses},
+    {.node = in<&M::tray>, .to = kTrayAt, .seconds = kIn, .pin = Pin::RightEdge},
+    {.node = in<&M::syrupBottle>, .to = kSyrupBottleAt, .seconds = kIn, .pin = Pin::RightEdge},
 };
 
-constexpr std::array<std::span<const Slide>, kToolCount> kEntrances = {{
+constexpr std::array<std::span<const Arrival<M>>, kToolCount> kEntrances = {{
     kThermometerIn, kFeverToolIn, kTissueIn, kHeartCableIn, kTabletsIn, kGlassIn, kOxygenPipeIn,
     kCreamTubeIn, kUltrasoundIn, {}, kSpoonIn,
 }};
 
 // The spoon is tested for its done mark like every other tool: the finger that just fed is
 // usually still on it while it rests at the mouth.
-constexpr std::array<PickUp, 9> kPickUps = {{
-    {.tool = in<&M::thermometer>, .kind = Tool::Thermometer, .sound = kClickSound,
-     .ring = in<&M::ringHead>},
-    {.tool = in<&M::feverTool>, .kind = Tool::FeverTool, .sound = kClickSound, .showsGlide = true},
-    {.tool = in<&M::tissue>, .kind = Tool::Tissue, .sound = kTissuePickSound, .showsGlide = true},
-    {.tool = in<&M::heartCable>, .kind = Tool::HeartCable, .sound = kClickSound,
-     .ring = in<&M::ringChest>},
-    {.tool = in<&M::glass>, .kind = Tool::Glass, .sound = kClickSound, .ring = in<&M::ringMouth>},
-    {.tool = in<&M::oxygenPipe>, .kind = Tool::OxygenPipe, .sound = kClickSound,
-     .ring = in<&M::ringMouth>},
-    {.tool = in<&M::creamTube>, .kind = Tool::CreamTube, .sound = kClickSound,
-     .ring = in<&M::ringBelly>, .silencesFirst = true},
-    {.tool = in<&M::ultrasoundProbe>, .kind = Tool::Ultrasound, .sound = kClickSound,
-     .ring = in<&M::ringBelly>},
-    {.tool = in<&M::spoon>, .kind = Tool::Spoon, .sound = kSpoonPickSound,
-     .ring = in<&M::ringMouth>},
+constexpr int number(Tool tool) {
+    return static_cast<int>(tool);
+}
+
+// A tool let go before its step is done jumps back to where it waits, without a sound. The
+// cable, the oxygen pipe, the ultrasound probe and the spoon move the probe their own way.
+constexpr std::array<Tools::Row, 10> kTools = {{
+    {.tool = number(Tool::Thermometer), .held = in<&M::thermometer>, .rest = kHandToolAt,
+     .ring = in<&M::ringHead>, .pickSound = kClickSound},
+    // The fever pad's glide takes the place of the forehead ring, which it only hides.
+    {.tool = number(Tool::FeverTool), .held = in<&M::feverTool>, .rest = kHandToolAt,
+     .ring = in<&M::ringHead>, .carriesHitBox = true, .parksHitBox = true,
+     .pickSound = kClickSound, .glides = true},
+    {.tool = number(Tool::Tissue), .held = in<&M::tissue>, .rest = kHandToolAt,
+     .carriesHitBox = true, .parksHitBox = true, .pickSound = kTissuePickSound, .glides = true,
+     .extra = {.quietsOnRelease = true}},
+    {.tool = number(Tool::HeartCable), .held = in<&M::heartCable>, .rest = kHeartCableAt,
+     .ring = in<&M::ringChest>, .hitBoxOffset = kHeartProbeOffset, .parksHitBox = true,
+     .pickSound = kClickSound},
+    {.tool = number(Tool::Glass), .held = in<&M::glass>, .rest = kGlassAt, .pin = Pin::RightEdge,
+     .ring = in<&M::ringMouth>, .carriesHitBox = true, .hitBoxOffset = kGlassProbeOffset,
+     .pickSound = kClickSound},
+    {.tool = number(Tool::OxygenPipe), .held = in<&M::oxygenPipe>, .rest = kOxygenPipeAt,
+     .ring = in<&M::ringMouth>, .hitBoxOffset = kOxygenProbeOffset, .parksHitBox = true,
+     .pickSound = kClickSound},
+    {.tool = number(Tool::CreamTube), .held = in<&M::creamTube>, .rest = kCreamTubeAt,
+     .ring = in<&M::ringBelly>, .hitBoxOffset = kTubeProbeOffset, .pickSound = kClickSound,
+     .extra = {.silencesFirst = true, .keepsRubbing = true}},
+    {.tool = number(Tool::Ultrasound), .held = in<&M::ultrasoundProbe>, .rest = kUltrasoundRestAt,
+     .ring = in<&M::ringBelly>, .hitBoxOffset = kUltrasoundProbeOffset, .parksHitBox = true,
+     .pickSound = kClickSound},
+    {.tool = number(Tool::Spoon), .held = in<&M::spoon>, .rest = kSpoonAt, .pin = Pin::RightEdge,
+     .ring = in<&M::ringMouth>, .hitBoxOffset = kSpoonProbeOffset, .parksHitBox = true,
+     .pickSound = kSpoonPickSound},
+    {.tool = number(Tool::Tablet), .ring = in<&M::ringMouth>, .parksHitBox = true},
 }};
+constexpr Tools kToolKit{kTools, in<&M::probe>, kProbeParked};
+[[maybe_unused]] const bool kToolsRegistered = registerToolTable<kToolKit>("MommyCheckup");
 // clang-format on
 
 }  // namespace checkup
@@ -93,6 +128,7 @@ constexpr Vec2 kTabletPositions[] = {{2567, 370}, {2567, 270}, {2567, 170}, {256
 // clang-format off
 const Row kCheckupElements[] = {
     {.name = "background", .file = kBackdrop, .position = kBackdropAt},
+    {.name = "gridContainer", .kind = ElementKind::RipplingGrid, .keep = keep<&M::gridContainer>},
     {.name = "soundGate", .file = kBackdrop, .position = kBackdropAt,
      .parent = in<&M::gridContainer>, .keep = keep<&M::soundGate>},
     {.name = "bubbles", .kind = Kind::Particles, .file = kBubblesParticle, .atWindowCentre = true},
@@ -212,7 +248,6 @@ constexpr Vec2 kHeldAtTheEnd{0.1f, 0.5f};
 
 // Each of these follows the row named, so the drawing order stays that of the element list.
 const MommyCheckup::SpecialNode MommyCheckup::kSpecialNodes[] = {
-    {"background", &MommyCheckup::addWavingGrid},
     {"leftPanel", &MommyCheckup::addToolList},
     {"tissue", &MommyCheckup::addHeartMonitor},
     {"heartFrameBack", &MommyCheckup::addHeartClip},
@@ -235,27 +270,13 @@ void MommyCheckup::buildElements() {
     startSweatCycles();
 }
 
-void MommyCheckup::addWavingGrid() {
-    gridContainer = engine::GridNode::create();
-    gridContainer->setName("gridContainer");
-    gridContainer->setGridSize(kWaveGridCells, kWaveGridCells);
-    addChild(gridContainer);
-    gridContainer->runAction(
-        engine::repeatForever(engine::waves(kWavePeriodSeconds, kWaveGridCells, kWaveGridCells,
-                                            kWaveCount, kWaveAmplitude, true, true)));
-}
-
 void MommyCheckup::addToolList() {
-    toolList = engine::ScrollView::create();
-    toolList->setName("toolList");
-    toolList->setPosition(kToolListAt);
-    toolList->setViewSize(kToolListSize);
-    toolList->setDirection(engine::ScrollDirection::Vertical);
-    toolList->setBounceEnabled(true);
-    toolList->setTouchEnabled(true);
-    toolList->setScrollBarEnabled(false);
-    toolList->setInnerContainerSize(kToolListInnerSize);
-    addChild(toolList, kToolListZ);
+    toolList = addScrollList(this, {.name = "toolList",
+                                    .corner = kToolListAt,
+                                    .view = kToolListSize,
+                                    .inner = kToolListInnerSize,
+                                    .z = kToolListZ,
+                                    .start = ListStart::AsBuilt});
     for (int i = 0; i < checkup::kToolCount; ++i) {
         char picture[32];
         std::snprintf(picture, sizeof picture, kButtonPicture, i + 1);

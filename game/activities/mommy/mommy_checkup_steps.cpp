@@ -10,6 +10,7 @@
 #include "game/activities/mommy/mommy_checkup.h"
 #include "game/core/effects.h"
 #include "game/core/feedback.h"
+#include "game/core/feel.h"
 #include "game/core/fit.h"
 #include "game/core/globals.h"
 #include "game/core/hand_indication.h"
@@ -24,7 +25,7 @@ using namespace checkup;
 namespace {
 
 bool isDone(const engine::Node* tool) {
-    return tool->getTag() == kDoneTag;
+    return tool->getTag() == kToolDoneTag;
 }
 
 }  // namespace
@@ -33,32 +34,28 @@ bool isDone(const engine::Node* tool) {
 
 bool MommyCheckup::onTouchBegan(engine::Touch& touch) {
     touchPoint = toLayer(touch);
-    for (const PickUp& row : kPickUps) {
-        if (!mayPick(row.tool(*this))) continue;
-        if (row.kind == Tool::OxygenPipe && oxygenTarget->getTag() == kOxygenOnTag) continue;
-        pickUp(row);
-        break;
-    }
+    const Tools::Row* row =
+        kToolKit.pickAt(*this, touchPoint, [this](const Tools::Row& r) { return mayPick(r); });
+    if (row) pickUp(*row);
     pickTabletAt(touchPoint);
     return true;
 }
 
-bool MommyCheckup::mayPick(const engine::Node* tool) const {
-    return boxContains(tool, touchPoint) && !isDone(tool);
+// A tool whose step is done stays put; the oxygen pipe, once on, stays on.
+bool MommyCheckup::mayPick(const Tools::Row& row) {
+    if (isDone(row.held(*this))) return false;
+    return row.tool != static_cast<int>(Tool::OxygenPipe) || oxygenTarget->getTag() != kOxygenOnTag;
 }
 
-void MommyCheckup::pickUp(const PickUp& row) {
-    engine::Node* tool = row.tool(*this);
-    if (row.silencesFirst) {
-        MommyCheckup_Hint->HideHand();
+void MommyCheckup::pickUp(const Tools::Row& row) {
+    if (row.extra.silencesFirst) {
+        hint_->HideHand();
         stopAllEffects();
     }
-    playEffect(row.sound);
-    tool->stopAllActions();
-    dragKind = static_cast<int32_t>(row.kind);
-    if (row.ring) row.ring(*this)->setVisible(true);
-    if (row.showsGlide) {
-        MommyCheckup_Hint->TowMove(kForeheadGlide[0], kForeheadGlide[1], kForeheadGlide[2], 0,
+    kToolKit.pick(*this, row);
+    dragKind = row.tool;
+    if (row.glides) {
+        hint_->TowMove(kForeheadGlide[0], kForeheadGlide[1], kForeheadGlide[2], 0,
                                    kGlideDelay, kHintScale, kHintForever);
     }
 }
@@ -123,16 +120,15 @@ void MommyCheckup::onTouchMoved(engine::Touch& touch) {
 }
 
 void MommyCheckup::takeTemperature() {
-    thermometer->setPosition(touchPoint);
+    follow(Tool::Thermometer);
     if (boxContainsPosition(thermometer, ringHead)) endThermometer();
 }
 
 void MommyCheckup::coolFever() {
-    feverTool->setPosition(touchPoint);
-    probe->setPosition(touchPoint);
+    follow(Tool::FeverTool);
     if (!boxesMeet(probe, fever) || fever->getOpacity() == 0) return;
     fever->setOpacity(fever->getOpacity() - kFeverStep);
-    MommyCheckup_Hint->HideHand();
+    hint_->HideHand();
     // The sweat comes out as the fever goes.
     for (engine::Sprite* drop : sweatDrops) {
         if (drop->getOpacity() == kOpacityDue) continue;
@@ -143,15 +139,14 @@ void MommyCheckup::coolFever() {
 }
 
 void MommyCheckup::wipeSweat() {
-    tissue->setPosition(touchPoint);
-    probe->setPosition(touchPoint);
+    follow(Tool::Tissue);
     SoundGate gate(soundGate);
     for (engine::Sprite* drop : sweatDrops) {
         if (boxesMeet(probe, drop)) gate.playIfIdle(kTowelSound, kTowelSoundSeconds);
     }
     for (engine::Sprite* drop : sweatDrops) {
         if (!boxesMeet(probe, drop) || drop->getOpacity() == 0) continue;
-        MommyCheckup_Hint->HideHand();
+        hint_->HideHand();
         drop->setOpacity(drop->getOpacity() - kWipeStep);
         if (drop->getOpacity() <= kWipedAt) {
             drop->setOpacity(0);
@@ -175,8 +170,7 @@ void MommyCheckup::giveTablet() {
 }
 
 void MommyCheckup::giveWater() {
-    glass->setPosition(touchPoint);
-    probe->setPosition(touchPoint + kGlassProbeOffset);
+    follow(Tool::Glass);
     if (boxContainsPosition(probe, ringMouth)) endGlass();
 }
 
@@ -196,9 +190,9 @@ void MommyCheckup::rubCream() {
         probe->setPosition(touchPoint + kTubeProbeOffset);
     }
     if (!boxesMeet(probe, cream)) return;
-    MommyCheckup_Hint->HideHand();
+    hint_->HideHand();
     ringBelly->setVisible(false);
-    creamTube->setTag(kDoneTag);
+    creamTube->setTag(kToolDoneTag);
     if (SoundGate gate(soundGate); gate.idle()) {
         stopAllEffects();
         gate.play(kRubSound, kRubSoundSeconds);
@@ -234,7 +228,7 @@ void MommyCheckup::endThermometer() {
     stopAllEffects();
     playEffect(kBeepSound);
     ringHead->setVisible(false);
-    thermometer->setTag(kDoneTag);
+    thermometer->setTag(kToolDoneTag);
     thermometer->runAction(engine::seq(engine::moveTo(kToMouthSeconds, kThermometerReadsAt),
                                        engine::delay(kThermometerReadSeconds),
                                        engine::moveTo(kAwaySeconds, kThermometerGone)));
@@ -250,7 +244,7 @@ void MommyCheckup::endThermometer() {
 }
 
 void MommyCheckup::endFever() {
-    feverTool->setTag(kDoneTag);
+    feverTool->setTag(kToolDoneTag);
     fever->setOpacity(0);
     parkProbe();
     feverTool->setPosition(outOfSightRight(feverTool, kHandToolGone));
@@ -261,7 +255,7 @@ void MommyCheckup::endFever() {
 
 void MommyCheckup::endTissue() {
     EndPartical();
-    tissue->setTag(kDoneTag);
+    tissue->setTag(kToolDoneTag);
     parkProbe();
     tissue->setPosition(outOfSightRight(tissue, kHandToolGone));
     scheduleNextTool(kTissueNextAfter);
@@ -273,7 +267,7 @@ void MommyCheckup::endHeartCable() {
     stopAllEffects();
     playEffectTimes(kHeartSound, kHeartBeeps);
     ringChest->setVisible(false);
-    heartCable->setTag(kDoneTag);
+    heartCable->setTag(kToolDoneTag);
     heartCable->runAction(engine::seq(engine::moveTo(kToMouthSeconds, kCableOnChest),
                                       engine::delay(kCableOnSeconds),
                                       engine::moveTo(kAwaySeconds, kCableGone)));
@@ -308,7 +302,7 @@ void MommyCheckup::endTablet() {
 void MommyCheckup::endGlass() {
     ringMouth->setVisible(false);
     playEffectTimes(kDrinkSound, kDrinkSounds);
-    glass->setTag(kDoneTag);
+    glass->setTag(kToolDoneTag);
     waterLevel->runAction(engine::progressTo(kDrinkSeconds, 0));
     tray->runAction(engine::seq(engine::delay(kTrayWaitSeconds),
                                 engine::moveTo(kAwaySeconds, kGlassGone),
@@ -324,7 +318,7 @@ void MommyCheckup::endOxygen() {
     dragKind = 0;
     ringMouth->setVisible(false);
     oxygenTarget->setTag(kOxygenOnTag);
-    oxygenPipe->setTag(kDoneTag);
+    oxygenPipe->setTag(kToolDoneTag);
     oxygenPipe->runAction(engine::seq(engine::moveTo(kSnapSeconds, kPipeOnNose),
                                       engine::delay(kPipeOnSeconds),
                                       engine::moveTo(kAwayLaterSeconds, kPipeGone)));
@@ -338,7 +332,7 @@ void MommyCheckup::endOxygen() {
 }
 
 void MommyCheckup::endCream() {
-    MommyCheckup_Hint->HideHand();
+    hint_->HideHand();
     cream->setTexture(kCreamDonePicture);
     EndPartical();
     creamTube->runAction(engine::moveTo(kAwaySeconds, kTubeGone));
@@ -349,7 +343,7 @@ void MommyCheckup::endCream() {
 // The probe is marked done at once: held on through the screen's 3 s, a second pick-up would
 // leave the belly ring showing for the rest of the level.
 void MommyCheckup::showBabies() {
-    ultrasoundProbe->setTag(kDoneTag);
+    ultrasoundProbe->setTag(kToolDoneTag);
     sonoScreen->setScale(1);
     sonoImage->runAction(engine::seq(
         engine::fadeTo(kSonoFadeSeconds, kOpacityDue),
@@ -370,7 +364,7 @@ void MommyCheckup::endUltrasound() {
 
 // The spoon is marked done so the finger still on it cannot feed (and end the level) again.
 void MommyCheckup::endSpoon() {
-    spoon->setTag(kDoneTag);
+    spoon->setTag(kToolDoneTag);
     ringMouth->setVisible(false);
     stopAllEffects();
     playEffect(kDrinkSound);
@@ -389,7 +383,7 @@ void MommyCheckup::endSpoon() {
 
 void MommyCheckup::endActivity() {
     markWaiting(toolButtons[kToolCount - 1]);
-    activityDone(MommyCheckup_setting);
+    activityDone(overlay_.get());
     addCelebration(this);
 }
 
@@ -401,74 +395,40 @@ void MommyCheckup::onTouchEnded(engine::Touch& touch) {
     releaseTool(static_cast<Tool>(dragKind));
 }
 
-// A tool let go before its step is done jumps back to where it waits, without a sound.
+// The kit puts the tool back; the glide, the tissue's sound, the tablet and the cream are this
+// screen's own.
 void MommyCheckup::releaseTool(Tool tool) {
-    switch (tool) {
-        case Tool::None:
-        case Tool::PressureMonitor:
-            return;
-        case Tool::Thermometer:
-            thermometer->setPosition(kHandToolAt);
-            ringHead->setVisible(false);
-            break;
-        case Tool::FeverTool:
-            MommyCheckup_Hint->HideHand();
-            feverTool->setPosition(kHandToolAt);
-            parkProbe();
-            ringHead->setVisible(false);
-            break;
-        case Tool::Tissue:
-            MommyCheckup_Hint->HideHand();
-            stopAllEffects();
-            SoundGate(soundGate).reset();
-            tissue->setPosition(kHandToolAt);
-            parkProbe();
-            break;
-        case Tool::HeartCable:
-            heartCable->setPosition(kHeartCableAt);
-            parkProbe();
-            ringChest->setVisible(false);
-            break;
-        case Tool::Tablet: {
-            parkProbe();
-            engine::Sprite* tablet = tablets[selectedTablet - 1];
-            tablet->setLocalZOrder(0);
-            tablet->setPosition(dragOrigin);
-            ringMouth->setVisible(false);
-            break;
-        }
-        case Tool::Glass:
-            glass->setPosition(plusGap(kGlassAt));
-            ringMouth->setVisible(false);
-            break;
-        case Tool::OxygenPipe:
-            parkProbe();
-            oxygenPipe->setPosition(kOxygenPipeAt);
-            ringMouth->setVisible(false);
-            break;
-        case Tool::CreamTube:
-            stopAllEffects();
-            if (probe->getTag() != kRubHintShownTag) {
-                probe->setTag(kRubHintShownTag);
-                MommyCheckup_Hint->OneWayMove(kRubFrom, kRubTo, kRubRotation, 0, kHintScale,
-                                              kHintForever);
-            }
-            creamTube->setPosition(kCreamTubeAt);
-            ringBelly->setVisible(false);
-            // Still rubbing: from now on any drag rubs the cream in, until the last rub.
-            return;
-        case Tool::Ultrasound:
-            parkProbe();
-            ultrasoundProbe->setPosition(kUltrasoundRestAt);
-            ringBelly->setVisible(false);
-            break;
-        case Tool::Spoon:
-            ringMouth->setVisible(false);
-            parkProbe();
-            spoon->setPosition(plusGap(kSpoonAt));
-            break;
+    const Tools::Row* row = kToolKit.row(static_cast<int>(tool));
+    if (!row) return;  // nothing held, or the pressure monitor, which runs by itself
+    if (row->glides) hint_->HideHand();
+    if (row->extra.quietsOnRelease) {
+        stopAllEffects();
+        SoundGate(soundGate).reset();
+    }
+    if (row->extra.keepsRubbing) stopAllEffects();
+    kToolKit.release(*this, *row);
+    if (tool == Tool::Tablet) {
+        engine::Sprite* tablet = tablets[selectedTablet - 1];
+        tablet->setLocalZOrder(0);
+        tablet->setPosition(dragOrigin);
+    }
+    if (row->extra.keepsRubbing) {
+        showRubHintOnce();
+        // Still rubbing: from now on any drag rubs the cream in, until the last rub.
+        return;
     }
     dragKind = 0;
+}
+
+// After the cream tube's first release the hand shows how to rub.
+void MommyCheckup::showRubHintOnce() {
+    if (probe->getTag() == kRubHintShownTag) return;
+    probe->setTag(kRubHintShownTag);
+    hint_->OneWayMove(kRubFrom, kRubTo, kRubRotation, 0, kHintScale, kHintForever);
+}
+
+void MommyCheckup::follow(Tool tool) {
+    kToolKit.follow(*this, *kToolKit.row(static_cast<int>(tool)), touchPoint);
 }
 
 void MommyCheckup::parkProbe() {

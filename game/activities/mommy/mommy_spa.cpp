@@ -6,6 +6,7 @@
 #include "game/core/blink.h"
 #include "game/core/effects.h"
 #include "game/core/feedback.h"
+#include "game/core/feel.h"
 #include "game/core/fit.h"
 #include "game/core/hand_indication.h"
 #include "game/core/looping_sound.h"
@@ -106,22 +107,22 @@ void MommySpa::pickUp(Tool tool) {
             break;
         case spa::PickUp::EyeArrow:
             if (!isPlaced(eyeMask(tool))) {
-                Spa_hint->ArrowHint(entry.arrowAt, spa::kEyeArrowRotation, 0, spa::kHintScale,
-                                    spa::kHintForever);
+                hint_->ArrowHint(entry.arrowAt, spa::kEyeArrowRotation, 0, kHintScale,
+                                    kHintForever);
             }
             break;
     }
 }
 
 void MommySpa::showGlidingHand() {
-    Spa_hint->TowMove(spa::kGlideFrom, spa::kGlideVia, spa::kGlideTo, 0, 0, spa::kHintScale,
-                      spa::kHintForever);
+    hint_->TowMove(spa::kGlideFrom, spa::kGlideVia, spa::kGlideTo, 0, 0, kHintScale,
+                      kHintForever);
 }
 
 void MommySpa::pointAtFirstPiece(std::span<engine::Sprite* const> pieces) {
     for (engine::Sprite* piece : pieces) {
         if (piece->getOpacity() != kOpacityDue) continue;
-        Spa_hint->ArrowHint(piece->getPosition(), 0, 0, spa::kHintScale, spa::kHintForever);
+        hint_->ArrowHint(piece->getPosition(), 0, 0, kHintScale, kHintForever);
         return;
     }
 }
@@ -180,7 +181,7 @@ void MommySpa::placeTool(Tool tool) {
 
 void MommySpa::spreadMask() {
     if (!boxesMeet(faceMask) || faceMask->getOpacity() > spa::kMaskSpreadUntil) return;
-    Spa_hint->HideHand();
+    hint_->HideHand();
     SoundGate(soundGate).playIfIdle(spa::kMaskSpreadSound, spa::kMaskSpreadSoundSeconds);
     faceMask->setOpacity(faceMask->getOpacity() + spa::kMaskSpreadStep);
     if (faceMask->getOpacity() >= spa::kMaskSpreadDone) endStep(Tool::FaceMask);
@@ -188,7 +189,7 @@ void MommySpa::spreadMask() {
 
 void MommySpa::rinseMask() {
     if (!boxesMeet(faceMask) || faceMask->getOpacity() < spa::kMaskRinseFrom) return;
-    Spa_hint->HideHand();
+    hint_->HideHand();
     faceMask->setOpacity(faceMask->getOpacity() - spa::kMaskRinseStep);
     for (engine::Sprite* drop : waterDrops)
         drop->setOpacity(drop->getOpacity() + spa::kDropWetStep);
@@ -198,9 +199,9 @@ void MommySpa::rinseMask() {
 void MommySpa::wipeDrops(int32_t& wipeCount, Tool tool) {
     for (engine::Sprite* drop : waterDrops) {
         if (!boxesMeet(drop) || drop->getOpacity() == 0) continue;
-        Spa_hint->HideHand();
+        hint_->HideHand();
         drop->setOpacity(drop->getOpacity() - spa::kDropWipeStep);
-        SoundGate(soundGate).playIfIdle(spa::kTowelSound, spa::kTowelSoundSeconds);
+        SoundGate(soundGate).playIfIdle(spa::kTowelRubSound, spa::kTowelRubSoundSeconds);
         if (drop->getOpacity() <= spa::kDropWipedAt) {
             drop->setOpacity(0);
             ++wipeCount;
@@ -213,7 +214,7 @@ void MommySpa::wipeDrops(int32_t& wipeCount, Tool tool) {
 void MommySpa::steamFace() {
     for (engine::Sprite* point : steamPoints) {
         if (!boxesMeet(point) || point->getOpacity() != kOpacityDue) continue;
-        Spa_hint->HideHand();
+        hint_->HideHand();
         // The steam needs time to work: a point counts only after it has settled, and every
         // pass over a point that has not settled yet counts once more.
         point->runAction(
@@ -275,7 +276,7 @@ void MommySpa::removeEyebrowPiece(engine::Sprite* piece) {
     inUse(Tool::EyebrowTool)
         ->runAction(engine::animate({spa::kTweezerOpen, spa::kTweezerShut, spa::kTweezerOpen},
                                     spa::kTweezerFrameSeconds));
-    Spa_hint->HideArrow();
+    hint_->HideArrow();
     if (eyebrowCount == spa::kEyebrowPiecesTotal) endStep(Tool::EyebrowTool);
 }
 
@@ -283,7 +284,7 @@ void MommySpa::placeEyeMask(engine::Sprite* mask, engine::Sprite* eyeDirt, Tool 
     if (toolHitBox->getPosition().distance(mask->getPosition()) >= spa::kEyeMaskReach) return;
     if (mask->isVisible()) return;
     mask->setTag(kPlacedTag);
-    Spa_hint->HideArrow();
+    hint_->HideArrow();
     playEffect(kClickSound);
     inUse(tool)->setScale(0);
     mask->setVisible(true);
@@ -298,7 +299,7 @@ void MommySpa::placeEyeMask(engine::Sprite* mask, engine::Sprite* eyeDirt, Tool 
 
 void MommySpa::endStep(Tool tool) {
     const spa::ToolEntry& entry = spa::toolEntry(tool);
-    if (entry.hideHandAtEnd) Spa_hint->HideHand();
+    if (entry.hideHandAtEnd) hint_->HideHand();
     switch (tool) {
         case Tool::FaceMask:
             faceDirt->setVisible(false);
@@ -390,7 +391,7 @@ void MommySpa::handOver(Tool finished, std::span<const Tool> next) {
 
 void MommySpa::stepDone() {
     stepSparkle(this, spa::kStepBurstAt, spa::kStepBurstZ);
-    Spa_hint->Apprisiation();
+    hint_->Apprisiation();
 }
 
 void MommySpa::endActivity() {
@@ -400,14 +401,14 @@ void MommySpa::endActivity() {
                                     engine::moveTo(spa::kMasksLeaveSeconds, away)));
     }
     markWaiting(icon(Tool::LeftEyeMask));
-    activityDone(Spa_Setting);
+    activityDone(overlay_.get());
     runAction(engine::seq(engine::delay(spa::kCelebrationDelaySeconds),
                           engine::call([this] { celebrate(); })));
 }
 
 void MommySpa::celebrate() {
     addCelebration(this);
-    Spa_hint->Apprisiation();
+    hint_->Apprisiation();
 }
 
 // ---- release ----
@@ -442,13 +443,13 @@ void MommySpa::releaseTool(Tool tool) {
             break;
         case Tool::LeftEyeMask:
         case Tool::RightEyeMask:
-            Spa_hint->HideArrow();
+            hint_->HideArrow();
             break;
         default:
             break;
     }
     const bool handShown = tool <= Tool::NoseStrip;
-    if (handShown) Spa_hint->HideHand();
+    if (handShown) hint_->HideHand();
     // The shower's own loop is stopped above; every other tool silences all effects.
     if (tool != Tool::Shower) stopAllEffects();
     if (tool == Tool::NoseStrip) {

@@ -107,8 +107,6 @@ constexpr engine::Vec2 kNoseStripAt{575, 322};
 constexpr engine::Vec2 kGlideFrom{531, 284};
 constexpr engine::Vec2 kGlideVia{638, 331};
 constexpr engine::Vec2 kGlideTo{511, 404};
-constexpr float kHintScale = 0.5f;
-constexpr int kHintForever = -1;
 constexpr int kEyeArrowRotation = 180;
 
 // A step's praise bursts from the middle of the face.
@@ -132,9 +130,10 @@ constexpr double kSteamSettleSeconds = 5.0;
 constexpr int kEyebrowPiecesTotal = 8;
 constexpr float kEyeMaskReach = 20.0f;
 
-// Sounds paced by soundGate: each may start again once its length has passed.
+// Sounds paced by soundGate: each may start again once its length has passed. The spa's towel
+// rubs with its own, longer sound, not the towel the other screens dry with.
 constexpr double kMaskSpreadSoundSeconds = 1.1;
-constexpr double kTowelSoundSeconds = 1.37;
+constexpr double kTowelRubSoundSeconds = 1.37;
 constexpr double kSteamSoundSeconds = 6.27;
 
 // The nose strip sits, is peeled off and flies away.
@@ -169,7 +168,7 @@ constexpr double kDropRestSeconds = 1.0;
 // Sounds of the activity (the click and the step and level sounds are shared).
 inline constexpr const char* kShowerSound = "Spa_shower.mp3";
 inline constexpr const char* kMaskSpreadSound = "Mask Spread.mp3";
-inline constexpr const char* kTowelSound = "towel rub.mp3";
+inline constexpr const char* kTowelRubSound = "towel rub.mp3";
 inline constexpr const char* kSteamSound = "SteamSound.mp3";
 inline constexpr const char* kBandageSound = "Bandage.mp3";
 inline constexpr const char* kEyebrowSound = "pimple remove.mp3";

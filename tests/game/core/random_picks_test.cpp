@@ -14,6 +14,7 @@
 #include "game/activities/dressup_play_sleep/dressup_kit.h"
 #include "game/activities/dressup_play_sleep/sleeping_view.h"
 #include "game/activities/mommy/mommy_checkup.h"
+#include "game/core/feel.h"
 #include "game/minigames/mini_game_common.h"
 
 namespace game::testing {
@@ -35,9 +36,12 @@ struct Pick {
 };
 
 const Pick kPicks[] = {
-    {"pacifier praise", baby_care::praiseVoice, "Vocal_S_%d.mp3", 1, 7, 6},
-    {"dress-up praise", dressup::praiseVoice, "Vocal_S_%d.mp3", 1, 5, 0},
-    {"mini-game praise", mini::praiseVoice, "Vocal_S_%d.mp3", 1, 3, 0},
+    {"pacifier praise", [](engine::Random& r) { return praiseVoice(kBabyCarePraise, r); },
+     "Vocal_S_%d.mp3", 1, 7, 6},
+    {"dress-up praise", [](engine::Random& r) { return praiseVoice(kDressupPraise, r); },
+     "Vocal_S_%d.mp3", 1, 5, 0},
+    {"mini-game praise", [](engine::Random& r) { return praiseVoice(kMiniGamePraise, r); },
+     "Vocal_S_%d.mp3", 1, 3, 0},
     {"mother's thermometer read-out", checkup::readingPicture, "TempImg%d.png", 1, 8, 0},
     {"baby's thermometer read-out", baby_checkup::readingPicture, "TempImg%d.png", 1, 8, 0},
     {"bedtime notes", sleeping::notePicture, "SleepingNodes%d.png", 1, 7, 0},

@@ -401,7 +401,7 @@ TEST_F(BabyCareTest, TheBottleCountsOnceAndThePacifierIsDueWhenItsAnimationEnds)
     move(mouthFinger());
     const double drank = harness_.time();
     EXPECT_EQ(effects(kDrinkSound), 1);
-    EXPECT_EQ(tool(kMilk)->getTag(), kDoneTag);
+    EXPECT_EQ(tool(kMilk)->getTag(), kFinishedTag);
     EXPECT_EQ(faceShown(), kFaceDrinking);
     EXPECT_EQ(care_->currentStep, kPacifierStep);
     EXPECT_EQ(BabyCare_hint->ring->getPosition(), Hand_Indication::kFarAway);

@@ -13,6 +13,7 @@
 
 #include "engine/file_utils.h"
 #include "engine/host.h"
+#include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/render/sdl/sdl_capture_renderer.h"
 #include "game/core/shared.h"
@@ -316,7 +317,7 @@ TEST_F(BabyDressupTest, EveryItemOfEveryCategoryIsWornAsItsOwnPicture) {
         for (int n = dressup::kItemsPerCategory; n >= 1; --n) {
             SCOPED_TRACE(c.category * 100 + n);
             dress(c.category * 100 + n);
-            EXPECT_EQ(wornFile(c.category), dressup::numbered(c.worn, n));
+            EXPECT_EQ(wornFile(c.category), engine::formatString(c.worn, n));
         }
     }
     EXPECT_TRUE(dressup_->wornSunglasses->isVisible());
@@ -352,8 +353,8 @@ TEST_F(BabyDressupTest, TheLastChosenItemIsAppliedToItsOwnCategory) {
             chooseItem(c.secondTag);
         }
         harness_.advance(1.0);
-        EXPECT_EQ(wornFile(Cap), dressup::numbered("Dressup_CapUSE%d.png", c.wornCap));
-        EXPECT_EQ(wornFile(Clothes), dressup::numbered("Dressup_ClothUSE%d.png", c.wornClothes));
+        EXPECT_EQ(wornFile(Cap), engine::formatString("Dressup_CapUSE%d.png", c.wornCap));
+        EXPECT_EQ(wornFile(Clothes), engine::formatString("Dressup_ClothUSE%d.png", c.wornClothes));
         EXPECT_EQ(dressup_->wornSunglasses->isVisible(), c.sunglassesShown);
         EXPECT_EQ(dressup_->isDone(Cap), c.capDone);
         EXPECT_EQ(dressup_->isDone(Sunglasses), c.sunglassesDone);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/particle_system.h"
 #include "game/core/shared.h"
@@ -89,7 +90,7 @@ TEST_F(MummyDressupTest, BuildsEveryCategoryWithItsListAndStartsWithItemOneWorn)
                   c == Hair ? dressup::kChosenTint : dressup::kOtherTint);
         EXPECT_EQ(dressup_->categoryButton(c)->getTag(), 2200 + c);
         EXPECT_EQ(dressup_->itemList(c)->getInnerContainerSize(), category(c).itemListInner);
-        EXPECT_EQ(wornFile(c), dressup::numbered(category(c).wornImages, 1));
+        EXPECT_EQ(wornFile(c), engine::formatString(category(c).wornImages, 1));
         for (int n = 1; n <= 5; ++n) {
             EXPECT_NE(harness_.find(dressup::itemButtonName(100 * c + n)), nullptr);
         }
@@ -178,7 +179,7 @@ TEST_F(MummyDressupTest, EveryItemOfEveryCategoryIsWornAsItsOwnPicture) {
         for (int n = dressup::kItemsPerCategory; n >= 1; --n) {
             SCOPED_TRACE(c.category * 100 + n);
             dress(c.category * 100 + n);
-            EXPECT_EQ(wornFile(c.category), dressup::numbered(c.worn, n));
+            EXPECT_EQ(wornFile(c.category), engine::formatString(c.worn, n));
         }
     }
 }
@@ -215,10 +216,10 @@ TEST_F(MummyDressupTest, TheLastChosenItemIsAppliedToItsOwnCategory) {
         if (c.openedNext) chooseCategory(c.openedNext);
         if (c.secondTag) chooseItem(c.secondTag);
         harness_.advance(1.0);
-        EXPECT_EQ(wornFile(Hair), dressup::numbered("MDressUPHairUse%d.png", c.wornHair));
+        EXPECT_EQ(wornFile(Hair), engine::formatString("MDressUPHairUse%d.png", c.wornHair));
         EXPECT_EQ(wornFile(Earrings),
-                  dressup::numbered("MDressUPEarringsUse%d.png", c.wornEarrings));
-        EXPECT_EQ(wornFile(Dress), dressup::numbered("MDressUPDressUse%d.png", c.wornDress));
+                  engine::formatString("MDressUPEarringsUse%d.png", c.wornEarrings));
+        EXPECT_EQ(wornFile(Dress), engine::formatString("MDressUPDressUse%d.png", c.wornDress));
         EXPECT_EQ(dressup_->isDone(Hair), c.hairDone);
         EXPECT_EQ(dressup_->isDone(Earrings), c.earringsDone);
         EXPECT_EQ(dressup_->isDone(Dress), c.dressDone);

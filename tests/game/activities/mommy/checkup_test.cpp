@@ -174,11 +174,11 @@ TEST_P(CheckupWideWindowTest, HandToolsWaitAndArePutAwayOutOfSight) {
     play(1);
     expectParkedSpotsDead();
     play(2);
-    EXPECT_EQ(c.feverTool->getTag(), checkup::kDoneTag) << "the fever step ended";
+    EXPECT_EQ(c.feverTool->getTag(), checkup::kToolDoneTag) << "the fever step ended";
     EXPECT_FALSE(showsInWindow(c.feverTool)) << "the used pad is put away";
     expectParkedSpotsDead();
     play(3);
-    EXPECT_EQ(c.tissue->getTag(), checkup::kDoneTag) << "the tissue step ended";
+    EXPECT_EQ(c.tissue->getTag(), checkup::kToolDoneTag) << "the tissue step ended";
     EXPECT_FALSE(showsInWindow(c.tissue)) << "the used tissue is put away";
 }
 
@@ -258,7 +258,7 @@ TEST_F(CheckupTest, TheFeverGoesAfterFortyNineMovesAndBringsTheSweatOut) {
     moves(kFever, 1);
     EXPECT_EQ(checkup_->fever->getOpacity(), 0);
     EXPECT_EQ(checkup_->dragKind, 0);
-    EXPECT_EQ(checkup_->feverTool->getTag(), checkup::kDoneTag);
+    EXPECT_EQ(checkup_->feverTool->getTag(), checkup::kToolDoneTag);
     for (engine::Sprite* drop : checkup_->sweatDrops) EXPECT_EQ(drop->getOpacity(), kOpacityDue);
     harness_.touchUp(kAway);
     harness_.advance(0.6);
@@ -281,7 +281,7 @@ TEST_F(CheckupTest, EachSweatDropGoesAfterFiveWipesAndFiveDropsEndTheTissueStep)
         work(at(checkup_->tissue), kSweat[k], 5);
     }
     EXPECT_EQ(checkup_->sweatWipeCount, 5);
-    EXPECT_EQ(checkup_->tissue->getTag(), checkup::kDoneTag);
+    EXPECT_EQ(checkup_->tissue->getTag(), checkup::kToolDoneTag);
     EXPECT_EQ(effects(kStepDoneSound), 1);
     // The list scrolls on so that the heart monitor's button shows.
     harness_.advance(1.1);
@@ -312,7 +312,7 @@ TEST_F(CheckupTest, LeftOfFiveHundredTheCableStaysAndThePipeKeepsItsXWhileTheirP
     // Left of the line the probe still works: the chest ring is reached with the cable away.
     harness_.touchMove({420, 300});
     harness_.touchMove(kHeartFinger);
-    EXPECT_EQ(checkup_->heartCable->getTag(), checkup::kDoneTag);
+    EXPECT_EQ(checkup_->heartCable->getTag(), checkup::kToolDoneTag);
     harness_.touchUp(kAway);
     harness_.advance(2.6);
     for (int step = 5; step <= 6; ++step) play(step);

@@ -15,6 +15,7 @@
 #include "game/activities/mommy/mommy_spa.h"
 #include "game/core/globals.h"
 #include "game/core/hand_indication.h"
+#include "game/core/progress.h"
 #include "game/core/shared.h"
 #include "game/overlay/setting_panel.h"
 #include "tests/game/game_fixture.h"
@@ -56,7 +57,7 @@ class SpaTest : public GameTest {
 
     engine::Sprite* icon(Tool t) const { return spa_->toolIcons[index(t)]; }
     engine::Sprite* inUse(Tool t) const { return spa_->toolInUse[index(t)]; }
-    bool due(Tool t) const { return icon(t)->getOpacity() == kOpacityDue; }
+    bool due(Tool t) const { return isDue(icon(t)); }
     Vec2 iconPoint(Tool t) const {
         return t == Tool::LeftEyeMask ? kLeftMaskIconOnly : spa::toolEntry(t).panelPosition;
     }
@@ -157,7 +158,7 @@ class SpaTest : public GameTest {
                 FAIL() << "the eye masks end the activity";
         }
         ASSERT_TRUE(due(next)) << "step " << static_cast<int>(t) << " did not hand over";
-        ASSERT_EQ(icon(t)->getOpacity(), kOpacityWaiting);
+        ASSERT_TRUE(isWaiting(icon(t)));
     }
 
     void placeMask(Tool t) {
@@ -230,10 +231,10 @@ TEST_F(SpaTest, SpreadingTheMaskTakes126MovesAndPacesItsSound) {
     EXPECT_EQ(spa_->faceMask->getOpacity(), 255);
     EXPECT_FALSE(spa_->faceDirt->isVisible());
     EXPECT_TRUE(due(Tool::Shower));
-    EXPECT_EQ(icon(Tool::FaceMask)->getOpacity(), kOpacityWaiting);
+    EXPECT_TRUE(isWaiting(icon(Tool::FaceMask)));
     // Tool 1's picture stays in the panel, dimmed with its icon.
     EXPECT_TRUE(inUse(Tool::FaceMask)->isVisible());
-    EXPECT_EQ(inUse(Tool::FaceMask)->getOpacity(), kOpacityWaiting);
+    EXPECT_TRUE(isWaiting(inUse(Tool::FaceMask)));
     EXPECT_EQ(inUse(Tool::FaceMask)->getPosition(), (Vec2{286, 74}));
     EXPECT_EQ(spa_->selectedTool, 0);
     // 126 frames are 2.1 s: the spreading sound starts at the first move and after 1.1 s.
@@ -325,14 +326,14 @@ TEST_F(SpaTest, TheTowelSoundIsPacedAndAReleaseStopsIt) {
     ASSERT_TRUE(finger);
     pick(Tool::Towel);
     move(*finger);
-    EXPECT_EQ(effects(spa::kTowelSound), 1);
+    EXPECT_EQ(effects(spa::kTowelRubSound), 1);
     // The finger rests on the drop; the sound may start again only 1.37 s after it began.
     harness_.advance(1.3);
     move(*finger);
-    EXPECT_EQ(effects(spa::kTowelSound), 1);
+    EXPECT_EQ(effects(spa::kTowelRubSound), 1);
     harness_.advance(0.1);
     move(*finger);
-    EXPECT_EQ(effects(spa::kTowelSound), 2);
+    EXPECT_EQ(effects(spa::kTowelRubSound), 2);
     harness_.audio().clear();
     release();
     ASSERT_FALSE(harness_.audio().calls().empty());
@@ -444,7 +445,7 @@ TEST_F(SpaTest, TheNinthPimpleEndsThePimpleStep) {
     EXPECT_TRUE(due(Tool::EyebrowTool));
     EXPECT_EQ(spa_->pimpleCount, 0);
     EXPECT_EQ(spa_->toolHitBox->getScale(), 1);
-    for (engine::Sprite* pimple : spa_->pimples) EXPECT_EQ(pimple->getOpacity(), kOpacityUsed);
+    for (engine::Sprite* pimple : spa_->pimples) EXPECT_TRUE(isUsed(pimple));
     release();
 }
 
@@ -531,7 +532,7 @@ TEST_P(SpaMaskOrderTest, BothMasksInEitherOrderEndTheSpaOnce) {
     EXPECT_EQ(spa_->eyeMaskCount, 2);
     EXPECT_EQ(nextPulses(), pulsesBefore + 1);
     EXPECT_EQ(effects(kActivityDoneSound), 1);
-    EXPECT_EQ(icon(Tool::LeftEyeMask)->getOpacity(), kOpacityWaiting);
+    EXPECT_TRUE(isWaiting(icon(Tool::LeftEyeMask)));
     EXPECT_EQ(celebrations(), 0);
     harness_.advance(2.0);
     EXPECT_EQ(celebrations(), 1);
@@ -560,17 +561,17 @@ INSTANTIATE_TEST_SUITE_P(Spa, SpaMaskOrderTest,
 // The arrows point at the first eyebrow piece left on each side.
 TEST_F(SpaTest, TheArrowsPointAtTheFirstEyebrowPieceLeftOnEachSide) {
     playUntil(Tool::EyebrowTool);
-    spa_->eyebrowDirtRight[0]->setOpacity(kOpacityUsed);
+    markUsed(spa_->eyebrowDirtRight[0]);
     pick(Tool::EyebrowTool);
     // Right first, then left: the left side's arrow is the one left showing.
     EXPECT_EQ(Spa_hint->arrow->getPosition(), spa::kEyebrowLeftPositions[0]);
     release();
-    spa_->eyebrowDirtLeft[0]->setOpacity(kOpacityUsed);
-    spa_->eyebrowDirtLeft[1]->setOpacity(kOpacityUsed);
+    markUsed(spa_->eyebrowDirtLeft[0]);
+    markUsed(spa_->eyebrowDirtLeft[1]);
     pick(Tool::EyebrowTool);
     EXPECT_EQ(Spa_hint->arrow->getPosition(), spa::kEyebrowLeftPositions[2]);
     release();
-    for (engine::Sprite* piece : spa_->eyebrowDirtLeft) piece->setOpacity(kOpacityUsed);
+    for (engine::Sprite* piece : spa_->eyebrowDirtLeft) markUsed(piece);
     pick(Tool::EyebrowTool);
     EXPECT_EQ(Spa_hint->arrow->getPosition(), spa::kEyebrowRightPositions[1]);
     release();
@@ -731,7 +732,7 @@ TEST_F(SpaTest, TheFirstPanelIsInAndTheRestWaitOffScreen) {
     for (int t = static_cast<int>(Tool::Steamer); t <= static_cast<int>(Tool::RightEyeMask); ++t) {
         const Tool tool = static_cast<Tool>(t);
         EXPECT_EQ(icon(tool)->getPosition(), (spa::toolEntry(tool).panelPosition + Vec2{1200, 0}));
-        EXPECT_EQ(icon(tool)->getOpacity(), kOpacityWaiting);
+        EXPECT_TRUE(isWaiting(icon(tool)));
     }
     EXPECT_TRUE(due(Tool::FaceMask));
     EXPECT_EQ(harness_.find("waterDrops[10]"), spa_->waterDrops[10]);

@@ -38,7 +38,15 @@ struct ToolRow {
     const char* heldPicture = nullptr;  // the picture's file while it is held...
     const char* restPicture = nullptr;  // ...and once it is back
     bool glides = false;  // the hint hand glides over the target instead of the ring showing
-    Extra extra = {};     // the screen's own columns
+    engine::Vec2 heldOffset = {};  // the picture sits this far from the finger
+    bool showsOnMove = false;      // the picture shows, and its icon hides, at the first move
+    bool heldPulses = false;       // the picture pulses with its icon; taking the tool stops both
+    bool returnsIcon = false;      // letting go puts the icon back at `iconRest` too
+    engine::Vec2 iconRest = {};
+    const char* iconHeldPicture = nullptr;  // the icon's file while the tool is held...
+    const char* iconRestPicture = nullptr;  // ...and once it is let go
+    bool leftWhereLetGo = false;  // let go, the picture hides where it is rather than going back
+    Extra extra = {};             // the screen's own columns
 };
 
 // A screen's tools and the working area they share: picking up, following and letting go, the
@@ -75,7 +83,18 @@ struct ToolKit {
         }
         return nullptr;
     }
-    // The same with the finger at `point` in the space of every row's node.
+    // Every row under the finger at `point` that `mayPick(row)` lets go is picked up in turn,
+    // and `picked(row)` follows each pick; the screen holds the last one.
+    template <typename MayPick, typename Picked>
+    void pickEveryAt(Screen& screen, engine::Vec2 point, MayPick mayPick, Picked picked) const {
+        for (const Row& r : rows) {
+            if (!r.held) continue;
+            if (!touched(screen, r)->getBoundingBox().containsPoint(point) || !mayPick(r)) continue;
+            pick(screen, r);
+            picked(r);
+        }
+    }
+    // The first such row at `point`, in the space of every row's node, or null.
     template <typename MayPick>
     const Row* pickAt(Screen& screen, engine::Vec2 point, MayPick mayPick) const {
         return pickWhere(
@@ -91,14 +110,16 @@ struct ToolKit {
         if (!r.held) return;
         touched(screen, r)->stopAllActions();
         engine::Node* held = r.held(screen);
+        if (r.heldPulses) held->stopAllActions();
         if (r.heldZ != 0) held->setLocalZOrder(r.heldZ);
-        if (r.hidesAtRest) held->setVisible(true);
-        if (r.hidesIcon && r.icon) r.icon(screen)->setVisible(false);
+        if (!r.showsOnMove) showHeld(screen, r);
         if (r.heldPicture) static_cast<engine::Sprite*>(held)->setTexture(r.heldPicture);
+        if (r.iconHeldPicture) iconSprite(screen, r)->setTexture(r.iconHeldPicture);
     }
     // The picture, and the working area it carries, at the finger.
     void follow(Screen& screen, const Row& r, engine::Vec2 at) const {
-        r.held(screen)->setPosition(at);
+        if (r.showsOnMove) showHeld(screen, r);
+        r.held(screen)->setPosition(at + r.heldOffset);
         if (r.carriesHitBox) hitBox(screen)->setPosition(at + r.hitBoxOffset);
     }
     // Let go short of its work: ring off, working area parked, picture home, icon back. The work
@@ -109,9 +130,27 @@ struct ToolKit {
         if (!r.held) return;
         engine::Node* held = r.held(screen);
         if (r.restPicture) static_cast<engine::Sprite*>(held)->setTexture(r.restPicture);
-        held->setPosition(pinned(r.rest, r.pin));
+        if (r.iconRestPicture) iconSprite(screen, r)->setTexture(r.iconRestPicture);
+        if (!r.leftWhereLetGo) {
+            if (r.returnsIcon) r.icon(screen)->setPosition(r.iconRest);
+            held->setPosition(pinned(r.rest, r.pin));
+        }
         if (r.hidesAtRest) held->setVisible(false);
         if (r.hidesIcon && r.icon) r.icon(screen)->setVisible(true);
+    }
+    // Where the walk over the rows expects the picture once let go at `letGoAt`.
+    engine::Vec2 restAfter(const Row& r, engine::Vec2 letGoAt) const {
+        return r.leftWhereLetGo ? letGoAt + r.heldOffset : pinned(r.rest, r.pin);
+    }
+
+  private:
+    // The picture shows while held and its icon, where it hides, goes.
+    void showHeld(Screen& screen, const Row& r) const {
+        if (r.hidesAtRest || r.showsOnMove) r.held(screen)->setVisible(true);
+        if (r.hidesIcon && r.icon) r.icon(screen)->setVisible(false);
+    }
+    engine::Sprite* iconSprite(Screen& screen, const Row& r) const {
+        return static_cast<engine::Sprite*>(touched(screen, r));
     }
 };
 
@@ -126,14 +165,6 @@ class ToolTray {
     engine::Sprite* inUse(int slot) const { return slots_[index(slot)].inUse; }
     engine::Vec2 rest(int slot) const { return slots_[index(slot)].rest; }
 
-    // Whether the slot's icon is due and under `point`.
-    bool mayPick(int slot, engine::Vec2 point) const;
-    // The last due icon under `point` (where two overlap the later one wins), or -1.
-    int pickAt(engine::Vec2 point) const;
-    // Ends the icon's and the picture's pulse as the tool is taken.
-    void pick(int slot);
-    // The held picture shows at `at`.
-    void follow(int slot, engine::Vec2 at);
     // The icon and its picture jump back to rest, without animation or sound; `inUseOffset`
     // lays the picture beside the icon.
     void returnToRest(int slot, engine::Vec2 inUseOffset = {});

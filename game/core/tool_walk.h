@@ -52,6 +52,9 @@ ToolWalkStep walkOne(const Kit& kit, Screen& screen, const typename Kit::Row& r)
     engine::Node* icon = r.icon ? r.icon(screen) : nullptr;
     // A finger takes a tool on its turn, when the node it takes it by shows.
     kit.touched(screen, r)->setVisible(true);
+    // A picture that shows only while held is at rest hidden, whatever it showed as the screen
+    // came in (the spa's later pictures wait in view beyond the edge).
+    if (r.hidesAtRest) held->setVisible(false);
     const Marks heldBefore = marksOf(held), iconBefore = marksOf(icon);
     kit.pick(screen, r);
     kit.follow(screen, r, kFarAway);
@@ -59,7 +62,7 @@ ToolWalkStep walkOne(const Kit& kit, Screen& screen, const typename Kit::Row& r)
     const Marks heldAfter = marksOf(held), iconAfter = marksOf(icon);
     ToolWalkStep step{
         held->getName(),
-        pinned(r.rest, r.pin),
+        kit.restAfter(r, kFarAway),
         held->getPosition(),
         r.ring && r.ring(screen)->isVisible(),
         true,

@@ -69,22 +69,21 @@ bool MommySpa::onTouchBegan(engine::Touch& touch) {
     touchPoint = toLayer(touch);
     // Every pickable icon under the finger is picked in turn; the last one is the tool held
     // (tool 10's icon lies inside tool 9's, so both eyes stay reachable).
-    for (int i = 0; i < spa::kToolCount; ++i) {
-        if (!tray_.mayPick(i, touchPoint)) continue;
-        tray_.pick(i);
-        // The design plays the click twice at the same moment on every pick-up.
-        playEffect(kClickSound);
-        playEffect(kClickSound);
-        selectedTool = i + 1;
-        EyeClose();
-        pickUp(static_cast<Tool>(i + 1));
-    }
+    spa::kToolKit.pickEveryAt(
+        *this, touchPoint, [this](const spa::ToolEntry& row) { return isDue(icon(toolOf(row))); },
+        [this](const spa::ToolEntry& row) {
+            // Every pick-up clicks twice at the same moment: once from the row, once here.
+            playEffect(kClickSound);
+            selectedTool = row.tool;
+            EyeClose();
+            pickUp(toolOf(row));
+        });
     return true;
 }
 
 void MommySpa::pickUp(Tool tool) {
     const spa::ToolEntry& entry = spa::toolEntry(tool);
-    switch (entry.pickUp) {
+    switch (entry.extra.pickUp) {
         case spa::PickUp::GlidingHand:
             showGlidingHand();
             break;
@@ -95,7 +94,6 @@ void MommySpa::pickUp(Tool tool) {
             break;
         case spa::PickUp::NoseRing:
             noseRing->setVisible(true);
-            icon(tool)->setTexture(spa::kNoseStripHeldIcon);
             break;
         case spa::PickUp::PimpleRings:
             // The rings of pimples already gone stay invisible: their scale is 0.
@@ -107,16 +105,15 @@ void MommySpa::pickUp(Tool tool) {
             break;
         case spa::PickUp::EyeArrow:
             if (!isPlaced(eyeMask(tool))) {
-                hint_->ArrowHint(entry.arrowAt, spa::kEyeArrowRotation, 0, kHintScale,
-                                    kHintForever);
+                hint_->ArrowHint(entry.extra.arrowAt, spa::kEyeArrowRotation, 0, kHintScale,
+                                 kHintForever);
             }
             break;
     }
 }
 
 void MommySpa::showGlidingHand() {
-    hint_->TowMove(spa::kGlideFrom, spa::kGlideVia, spa::kGlideTo, 0, 0, kHintScale,
-                      kHintForever);
+    hint_->TowMove(spa::kGlideFrom, spa::kGlideVia, spa::kGlideTo, 0, 0, kHintScale, kHintForever);
 }
 
 void MommySpa::pointAtFirstPiece(std::span<engine::Sprite* const> pieces) {
@@ -172,11 +169,8 @@ void MommySpa::onTouchMoved(engine::Touch& touch) {
 
 void MommySpa::placeTool(Tool tool) {
     const spa::ToolEntry& entry = spa::toolEntry(tool);
-    inUse(tool)->setVisible(true);
-    inUse(tool)->setPosition(touchPoint + entry.inUseOffset);
-    if (entry.iconHiddenWhileHeld) icon(tool)->setVisible(false);
-    toolHitBox->setPosition(touchPoint + entry.hitBoxOffset);
-    toolHitBox->setScale(entry.hitBoxScale);
+    spa::kToolKit.follow(*this, entry, touchPoint);
+    toolHitBox->setScale(entry.extra.hitBoxScale);
 }
 
 void MommySpa::spreadMask() {
@@ -299,7 +293,7 @@ void MommySpa::placeEyeMask(engine::Sprite* mask, engine::Sprite* eyeDirt, Tool 
 
 void MommySpa::endStep(Tool tool) {
     const spa::ToolEntry& entry = spa::toolEntry(tool);
-    if (entry.hideHandAtEnd) hint_->HideHand();
+    if (entry.extra.hideHandAtEnd) hint_->HideHand();
     switch (tool) {
         case Tool::FaceMask:
             faceDirt->setVisible(false);
@@ -329,8 +323,8 @@ void MommySpa::endStep(Tool tool) {
         default:
             break;
     }
-    if (entry.dropsAtEnd == spa::Drops::Wet) setDropOpacity(kOpacityDue);
-    if (entry.dropsAtEnd == spa::Drops::Dry) setDropOpacity(0);
+    if (entry.extra.dropsAtEnd == spa::Drops::Wet) setDropOpacity(kOpacityDue);
+    if (entry.extra.dropsAtEnd == spa::Drops::Dry) setDropOpacity(0);
 
     const Tool following[] = {static_cast<Tool>(static_cast<int>(tool) + 1)};
     if (tool == Tool::EyebrowTool) {
@@ -366,10 +360,10 @@ void MommySpa::peelStrip() {
 }
 
 void MommySpa::scheduleNextToolEntry(const spa::ToolEntry& entry) {
-    if (entry.nextToolPhase == 0) return;
-    nextToolPhase = entry.nextToolPhase;
-    engine::Director::get().scheduler().scheduleOnce(this, "NextToolEntry", entry.nextToolDelay,
-                                                     [this] { NextToolEntry(); });
+    if (entry.extra.nextToolPhase == 0) return;
+    nextToolPhase = entry.extra.nextToolPhase;
+    engine::Director::get().scheduler().scheduleOnce(
+        this, "NextToolEntry", entry.extra.nextToolDelay, [this] { NextToolEntry(); });
 }
 
 // Only the icon handed the turn is left at full opacity, and only that one can be picked up.
@@ -378,9 +372,9 @@ void MommySpa::handOver(Tool finished, std::span<const Tool> next) {
     const int finishedSlot = static_cast<int>(finished) - 1;
     for (Tool tool : next) {
         tray_.handOver(finishedSlot, static_cast<int>(tool) - 1);
-        if (!spa::toolEntry(tool).iconShownAtRest) icon(tool)->setVisible(false);
+        if (!spa::toolEntry(tool).extra.iconShownAtRest) icon(tool)->setVisible(false);
     }
-    if (entry.inUseShownAtRest) {
+    if (!entry.hidesAtRest) {
         markWaiting(inUse(finished));
     } else {
         inUse(finished)->setVisible(false);
@@ -452,21 +446,8 @@ void MommySpa::releaseTool(Tool tool) {
     if (handShown) hint_->HideHand();
     // The shower's own loop is stopped above; every other tool silences all effects.
     if (tool != Tool::Shower) stopAllEffects();
-    if (tool == Tool::NoseStrip) {
-        // The strip stays where it is in the panel; only its held picture goes.
-        inUse(tool)->setVisible(false);
-        icon(tool)->setTexture(spa::toolEntry(tool).iconFile);
-        return;
-    }
-    returnToPanel(tool);
-}
-
-// The picture jumps back without animation or sound; the work done so far stays.
-void MommySpa::returnToPanel(Tool tool) {
-    const spa::ToolEntry& entry = spa::toolEntry(tool);
-    icon(tool)->setVisible(entry.iconShownAtRest);
-    if (!entry.inUseShownAtRest) inUse(tool)->setVisible(false);
-    tray_.returnToRest(static_cast<int>(tool) - 1, entry.inUseRestOffset);
+    // The picture jumps back without animation or sound; the work done so far stays.
+    spa::kToolKit.release(*this, spa::toolEntry(tool));
 }
 
 // ---- panel ----
@@ -485,8 +466,7 @@ void MommySpa::NextToolEntry() {
         tray_.placePage(spa::kThirdPage);
         for (Tool mask : kEyeMasks) {
             inUse(mask)->setVisible(true);
-            inUse(mask)->setPosition(spa::toolEntry(mask).panelPosition +
-                                     spa::toolEntry(mask).inUseRestOffset);
+            inUse(mask)->setPosition(spa::toolEntry(mask).rest);
         }
         icon(Tool::RightEyeMask)->setVisible(false);
     }
@@ -520,6 +500,9 @@ void MommySpa::stopShowerSound() {
     stopLoop(showerSoundId);
 }
 
+Tool MommySpa::toolOf(const spa::ToolEntry& row) {
+    return static_cast<Tool>(row.tool);
+}
 engine::Sprite* MommySpa::icon(Tool tool) const {
     return toolIcons[static_cast<int>(tool) - 1];
 }

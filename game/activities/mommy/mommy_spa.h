@@ -23,6 +23,8 @@ extern game::Hand_Indication* Spa_hint;
 
 namespace game {
 
+class MommySpa;
+
 namespace spa {
 
 constexpr int kToolCount = 10;
@@ -59,21 +61,14 @@ enum class PickUp {
 // What the water drops show once a step is done.
 enum class Drops { Unchanged, Dry, Wet };
 
-struct ToolEntry {
+// The spa's own columns of a tool row.
+struct ToolExtra {
     const char* iconFile = nullptr;
     const char* inUseFile = nullptr;
-    engine::Vec2 panelPosition = {};
     PickUp pickUp = PickUp::GlidingHand;
     engine::Vec2 arrowAt = {};  // for the eye masks
-    // Placement on every move, from the finger.
-    engine::Vec2 inUseOffset = {};
-    engine::Vec2 hitBoxOffset = {};
-    float hitBoxScale = 1.0f;
-    bool iconHiddenWhileHeld = false;
-    // At rest in the panel: the in-use picture of the eye masks lies beside the icon; the
-    // in-use pictures of tool 1 and the eye masks stay in view; tool 10's icon is hidden.
-    engine::Vec2 inUseRestOffset = {};
-    bool inUseShownAtRest = false;
+    float hitBoxScale = 1.0f;   // the working area's size while held
+    // Tool 10's icon, inside tool 9's, stays hidden once its turn comes.
     bool iconShownAtRest = true;
     // Step ending: the gliding hand goes, the drops are set, the panel changes.
     bool hideHandAtEnd = false;
@@ -81,8 +76,13 @@ struct ToolEntry {
     int32_t nextToolPhase = 0;  // 0: the panel stays
     double nextToolDelay = 0;
 };
+// Every icon on the panel and the picture that follows the finger; at rest the in-use pictures
+// of tool 1 and the eye masks stay in view, the eye masks' beside their icon.
+using Tools = ToolKit<MommySpa, ToolExtra>;
+using ToolEntry = Tools::Row;
 
 extern const std::array<ToolEntry, kToolCount> kTools;
+extern const Tools kToolKit;
 
 // The panel's three pages, by tray slot (tool number - 1).
 constexpr int kFirstPage[] = {0, 1, 2};
@@ -275,12 +275,12 @@ class MommySpa : public Activity {
 
     // Release before the step is done.
     void releaseTool(spa::Tool tool);
-    void returnToPanel(spa::Tool tool);
 
     void setDropOpacity(int opacity);
     bool boxesMeet(const engine::Node* target) const;
     void startShowerSound();
     void stopShowerSound();
+    static spa::Tool toolOf(const spa::ToolEntry& row);
     engine::Sprite* icon(spa::Tool tool) const;
     engine::Sprite* inUse(spa::Tool tool) const;
     engine::Sprite* eyeMask(spa::Tool tool) const;

@@ -8,56 +8,87 @@
 #include "game/core/progress.h"
 #include "game/core/shared.h"
 #include "game/core/sprite_helpers.h"
+#include "game/core/tool_walk.h"
 
 namespace game {
 namespace spa {
 
 using engine::Vec2;
 
+using S = MommySpa;
+
+// Tool K + 1: its icon and picture are copy K. Every tool clicks as it is taken, shows its picture
+// at the first move, pulses with its icon, carries the working area and goes back to its icon.
+template <size_t K>
+constexpr ToolEntry tool(ToolEntry row, Vec2 panelAt, ToolExtra extra) {
+    row.tool = static_cast<int>(K) + 1;
+    row.held = inCopy<&S::toolInUse, K>;
+    row.icon = inCopy<&S::toolIcons, K>;
+    row.carriesHitBox = true;
+    row.pickSound = kClickSound;
+    row.showsOnMove = true;
+    row.heldPulses = true;
+    row.returnsIcon = true;
+    row.iconRest = panelAt;
+    row.rest = panelAt + row.rest;  // the picture rests this far from its icon
+    row.extra = extra;
+    return row;
+}
+
 // clang-format off
 constexpr std::array<ToolEntry, kToolCount> kTools = {{
-    {.iconFile = "Panel_Tool1.png", .inUseFile = "SpaView_UseTool1.png", .panelPosition = {286, 74},
-     .pickUp = PickUp::GlidingHand, .inUseOffset = {-100, 30}, .hitBoxOffset = {-200, 60},
-     .inUseShownAtRest = true, .hideHandAtEnd = true},
-    {.iconFile = "Panel_Tool2.png", .inUseFile = "SpaView_UseTool2.png", .panelPosition = {588, 78},
-     .pickUp = PickUp::ShowerOn, .inUseOffset = {0, 100}, .hitBoxOffset = {-50, 100},
-     .iconHiddenWhileHeld = true, .hideHandAtEnd = true, .dropsAtEnd = Drops::Wet},
-    {.iconFile = "Panel_Tool3.png", .inUseFile = "SpaView_UseTool3.png", .panelPosition = {905, 67},
-     .pickUp = PickUp::GlidingHand, .iconHiddenWhileHeld = true, .hideHandAtEnd = true,
-     .dropsAtEnd = Drops::Dry, .nextToolPhase = 1, .nextToolDelay = 0.2},
-    {.iconFile = "Panel_Tool4.png", .inUseFile = "SpaView_UseTool4.png", .panelPosition = {284, 110},
-     .pickUp = PickUp::GlidingHand, .hitBoxOffset = {0, 50}, .iconHiddenWhileHeld = true,
-     .hideHandAtEnd = true, .dropsAtEnd = Drops::Wet},
-    {.iconFile = "Panel_Tool5.png", .inUseFile = "SpaView_UseTool3.png", .panelPosition = {583, 65},
-     .pickUp = PickUp::GlidingHand, .iconHiddenWhileHeld = true, .hideHandAtEnd = true,
-     .dropsAtEnd = Drops::Dry},
-    {.iconFile = "Panel_Tool6.png", .inUseFile = "SpaView_UseTool6.png", .panelPosition = {908, 76},
-     .pickUp = PickUp::NoseRing, .nextToolPhase = 2, .nextToolDelay = 0.5},
-    {.iconFile = "Panel_Tool7.png", .inUseFile = "SpaView_UseTool7.png", .panelPosition = {292, 61},
-     .pickUp = PickUp::PimpleRings, .hitBoxOffset = {-60, 130}, .hitBoxScale = 0.5f,
-     .iconHiddenWhileHeld = true},
-    {.iconFile = "Panel_Tool8.png", .inUseFile = "SpaView_UseTool8.png", .panelPosition = {587, 62},
-     .pickUp = PickUp::EyebrowArrows, .hitBoxOffset = {-60, 45}, .hitBoxScale = 0.3f,
-     .iconHiddenWhileHeld = true},
-    {.iconFile = "Panel_Tool6_1.png", .inUseFile = "SpaView_UseTool9.png", .panelPosition = {908, 76},
-     .pickUp = PickUp::EyeArrow, .arrowAt = {532, 332}, .inUseRestOffset = {-20, 20},
-     .inUseShownAtRest = true},
-    {.iconFile = "SpaView_UseTool9_1.png", .inUseFile = "SpaView_UseTool9_1.png",
-     .panelPosition = {908, 76}, .pickUp = PickUp::EyeArrow, .arrowAt = {623, 338},
-     .inUseRestOffset = {20, 0}, .inUseShownAtRest = true, .iconShownAtRest = false},
+    tool<0>({.hitBoxOffset = {-200, 60}, .heldOffset = {-100, 30}}, {286, 74},
+            {.iconFile = "Panel_Tool1.png", .inUseFile = "SpaView_UseTool1.png",
+             .pickUp = PickUp::GlidingHand, .hideHandAtEnd = true}),
+    tool<1>({.hitBoxOffset = {-50, 100}, .hidesIcon = true, .hidesAtRest = true,
+             .heldOffset = {0, 100}}, {588, 78},
+            {.iconFile = "Panel_Tool2.png", .inUseFile = "SpaView_UseTool2.png",
+             .pickUp = PickUp::ShowerOn, .hideHandAtEnd = true, .dropsAtEnd = Drops::Wet}),
+    tool<2>({.hidesIcon = true, .hidesAtRest = true}, {905, 67},
+            {.iconFile = "Panel_Tool3.png", .inUseFile = "SpaView_UseTool3.png",
+             .pickUp = PickUp::GlidingHand, .hideHandAtEnd = true, .dropsAtEnd = Drops::Dry,
+             .nextToolPhase = 1, .nextToolDelay = 0.2}),
+    tool<3>({.hitBoxOffset = {0, 50}, .hidesIcon = true, .hidesAtRest = true}, {284, 110},
+            {.iconFile = "Panel_Tool4.png", .inUseFile = "SpaView_UseTool4.png",
+             .pickUp = PickUp::GlidingHand, .hideHandAtEnd = true, .dropsAtEnd = Drops::Wet}),
+    tool<4>({.hidesIcon = true, .hidesAtRest = true}, {583, 65},
+            {.iconFile = "Panel_Tool5.png", .inUseFile = "SpaView_UseTool3.png",
+             .pickUp = PickUp::GlidingHand, .hideHandAtEnd = true, .dropsAtEnd = Drops::Dry}),
+    // The strip's icon shows the strip while held; let go, it stays in the panel and only its
+    // held picture goes.
+    tool<5>({.hidesAtRest = true, .iconHeldPicture = kNoseStripHeldIcon,
+             .iconRestPicture = "Panel_Tool6.png", .leftWhereLetGo = true}, {908, 76},
+            {.iconFile = "Panel_Tool6.png", .inUseFile = "SpaView_UseTool6.png",
+             .pickUp = PickUp::NoseRing, .nextToolPhase = 2, .nextToolDelay = 0.5}),
+    tool<6>({.hitBoxOffset = {-60, 130}, .hidesIcon = true, .hidesAtRest = true}, {292, 61},
+            {.iconFile = "Panel_Tool7.png", .inUseFile = "SpaView_UseTool7.png",
+             .pickUp = PickUp::PimpleRings, .hitBoxScale = 0.5f}),
+    tool<7>({.hitBoxOffset = {-60, 45}, .hidesIcon = true, .hidesAtRest = true}, {587, 62},
+            {.iconFile = "Panel_Tool8.png", .inUseFile = "SpaView_UseTool8.png",
+             .pickUp = PickUp::EyebrowArrows, .hitBoxScale = 0.3f}),
+    tool<8>({.rest = {-20, 20}}, {908, 76},
+            {.iconFile = "Panel_Tool6_1.png", .inUseFile = "SpaView_UseTool9.png",
+             .pickUp = PickUp::EyeArrow, .arrowAt = {532, 332}}),
+    tool<9>({.rest = {20, 0}}, {908, 76},
+            {.iconFile = "SpaView_UseTool9_1.png", .inUseFile = "SpaView_UseTool9_1.png",
+             .pickUp = PickUp::EyeArrow, .arrowAt = {623, 338}, .iconShownAtRest = false}),
 }};
+// clang-format on
+constexpr Tools kToolKit{kTools, in<&S::toolHitBox>};
+[[maybe_unused]] const bool kToolsRegistered = registerToolTable<kToolKit>("MommySpa");
 
 // The tool table's columns, for the element rows that build one copy per tool.
-template <typename T, size_t N>
-constexpr std::array<T, N> column(const std::array<ToolEntry, N>& tools, T ToolEntry::*field) {
-    std::array<T, N> values{};
-    for (size_t i = 0; i < N; ++i) values[i] = tools[i].*field;
+template <typename Column>
+constexpr auto column(Column value) {
+    std::array<decltype(value(kTools[0])), kToolCount> values{};
+    for (size_t i = 0; i < kToolCount; ++i) values[i] = value(kTools[i]);
     return values;
 }
-constexpr auto kToolIconFiles = column(kTools, &ToolEntry::iconFile);
-constexpr auto kToolInUseFiles = column(kTools, &ToolEntry::inUseFile);
-constexpr auto kToolPanelPositions = column(kTools, &ToolEntry::panelPosition);
+constexpr auto kToolIconFiles = column([](const ToolEntry& t) { return t.extra.iconFile; });
+constexpr auto kToolInUseFiles = column([](const ToolEntry& t) { return t.extra.inUseFile; });
+constexpr auto kToolPanelPositions = column([](const ToolEntry& t) { return t.iconRest; });
 
+// clang-format off
 constexpr std::array<Vec2, kDropCount> kDropPositions = {{
     {539, 416}, {571, 405}, {588, 421}, {519, 324}, {543, 318}, {532, 297},
     {601, 321}, {624, 323}, {621, 293}, {594, 272}, {556, 270},
@@ -166,7 +197,7 @@ const Row kSpaElements[] = {
 void MommySpa::buildElements() {
     game::buildElements(*this, kSpaElements);
     for (int i = 0; i < spa::kToolCount; ++i) {
-        tray_.add(toolIcons[i], toolInUse[i], spa::kTools[i].panelPosition);
+        tray_.add(toolIcons[i], toolInUse[i], spa::kTools[i].iconRest);
         // The later pages wait beyond the right edge, out of sight however wide the window.
         for (engine::Node* tool :
              {static_cast<engine::Node*>(toolIcons[i]), static_cast<engine::Node*>(toolInUse[i])}) {
@@ -180,11 +211,11 @@ void MommySpa::buildElements() {
 
 void MommySpa::bringInFirstPanel() {
     for (spa::Tool tool : {spa::Tool::FaceMask, spa::Tool::Shower, spa::Tool::Towel}) {
-        icon(tool)->setPosition(spa::toolEntry(tool).panelPosition);
+        icon(tool)->setPosition(spa::toolEntry(tool).iconRest);
     }
     icon(spa::Tool::FaceMask)->setOpacity(kOpacityDue);
     startPulse(icon(spa::Tool::FaceMask));
-    inUse(spa::Tool::FaceMask)->setPosition(spa::toolEntry(spa::Tool::FaceMask).panelPosition);
+    inUse(spa::Tool::FaceMask)->setPosition(spa::toolEntry(spa::Tool::FaceMask).iconRest);
     startPulse(inUse(spa::Tool::FaceMask));
 }
 

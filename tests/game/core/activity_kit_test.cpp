@@ -2,6 +2,8 @@
 // owned globals and the step feedback.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/particle_system.h"
 #include "engine/sprite.h"
 #include "game/core/element_table.h"
@@ -79,37 +81,113 @@ TEST_F(ActivityKitTest, RowsBuildNamedNodesInTableOrderWithTheirSettings) {
     EXPECT_TRUE(rows[6].hasParent);
 }
 
-TEST_F(ActivityKitTest, OnlyADueIconIsPickedAndTheLaterOfTwoOverlappingWins) {
+// Two icons on one spot, each with the picture that follows the finger, as the spa's panel has.
+struct Tray {
+    engine::Sprite* icons[2] = {};
+    engine::Sprite* pictures[2] = {};
+};
+template <int K>
+engine::Node* iconOf(Tray& tray) {
+    return tray.icons[K];
+}
+template <int K>
+engine::Node* pictureOf(Tray& tray) {
+    return tray.pictures[K];
+}
+using TrayKit = ToolKit<Tray>;
+constexpr TrayKit::Row kTrayRows[] = {
+    {.tool = 1,
+     .held = pictureOf<0>,
+     .icon = iconOf<0>,
+     .rest = {100, 100},
+     .hidesIcon = true,
+     .hidesAtRest = true,
+     .showsOnMove = true,
+     .heldPulses = true,
+     .returnsIcon = true,
+     .iconRest = {100, 100}},
+    {.tool = 2,
+     .held = pictureOf<1>,
+     .icon = iconOf<1>,
+     .rest = {100, 100},
+     .hidesAtRest = true,
+     .leftWhereLetGo = true},
+};
+constexpr TrayKit kTrayKit{kTrayRows};
+
+TEST_F(ActivityKitTest, EveryDueIconUnderTheFingerIsPickedInTurnAndTheTurnPassesOn) {
     engine::Layer* layer = engine::Node::create<engine::Layer>();
     run([&] {
         engine::Scene* scene = engine::Node::create<engine::Scene>();
         scene->addChild(layer);
         return scene;
     }());
+    Tray board;
     ToolTray tray;
-    engine::Sprite* a = createSprite(layer, "Panel_Tool1.png", {100, 100}, 1, 1, 0);
-    engine::Sprite* b = createSprite(layer, "Panel_Tool2.png", {100, 100}, 1, 1, 0);
-    tray.add(a, nullptr, {100, 100});
-    tray.add(b, nullptr, {100, 100});
-    markWaiting(a);
-    markWaiting(b);
-    EXPECT_EQ(tray.pickAt({100, 100}), -1);
-    markDue(a);
-    EXPECT_EQ(tray.pickAt({100, 100}), 0);
-    markDue(b);
-    EXPECT_EQ(tray.pickAt({100, 100}), 1);
-    EXPECT_EQ(tray.pickAt({5000, 100}), -1);
+    for (int k = 0; k < 2; ++k) {
+        board.icons[k] = createSprite(layer, "Panel_Tool1.png", {100, 100}, 1, 1, 0);
+        board.pictures[k] = createSprite(layer, "Panel_Tool2.png", {100, 100}, 1, 1, 0);
+        board.pictures[k]->setVisible(false);
+        tray.add(board.icons[k], board.pictures[k], {100, 100});
+        markWaiting(board.icons[k]);
+    }
+    const auto picked = [&](Vec2 at) {
+        std::vector<int> tools;
+        kTrayKit.pickEveryAt(
+            board, at, [&](const TrayKit::Row& r) { return isDue(r.icon(board)); },
+            [&](const TrayKit::Row& r) { tools.push_back(r.tool); });
+        return tools;
+    };
+    EXPECT_TRUE(picked({100, 100}).empty());
+    markDue(board.icons[0]);
+    EXPECT_EQ(picked({100, 100}), std::vector<int>{1});
     // The turn passes on: the finished one waits, the next is due and pulses.
-    tray.handOver(1, 0);
-    EXPECT_TRUE(isWaiting(b));
-    EXPECT_TRUE(isDue(a));
-    EXPECT_GT(a->getNumberOfRunningActions(), 0);
-    tray.pick(0);
-    EXPECT_EQ(a->getNumberOfRunningActions(), 0);
-    tray.follow(0, {400, 300});
-    EXPECT_EQ(a->getPosition(), Vec2(400, 300));
-    tray.returnToRest(0);
-    EXPECT_EQ(a->getPosition(), Vec2(100, 100));
+    tray.handOver(0, 1);
+    EXPECT_TRUE(isWaiting(board.icons[0]));
+    EXPECT_TRUE(isDue(board.icons[1]));
+    EXPECT_GT(board.icons[1]->getNumberOfRunningActions(), 0);
+    EXPECT_EQ(picked({100, 100}), std::vector<int>{2});
+    EXPECT_EQ(board.icons[1]->getNumberOfRunningActions(), 0);
+    // Both due on one spot: both are picked, the later last, so it is the one held.
+    markDue(board.icons[0]);
+    EXPECT_EQ(picked({100, 100}), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(picked({5000, 100}).empty());
+}
+
+TEST_F(ActivityKitTest, APictureShownOnTheFirstMoveGoesBackWithItsIconOrStaysWhereLetGo) {
+    engine::Layer* layer = engine::Node::create<engine::Layer>();
+    engine::Scene* scene = engine::Node::create<engine::Scene>();
+    scene->addChild(layer);
+    run(scene);
+    Tray board;
+    for (int k = 0; k < 2; ++k) {
+        board.icons[k] = createSprite(layer, "Panel_Tool1.png", {100, 100}, 1, 1, 0);
+        board.pictures[k] = createSprite(layer, "Panel_Tool2.png", {100, 100}, 1, 1, 0);
+        board.pictures[k]->setVisible(false);
+    }
+    startPulse(board.icons[0]);
+    startPulse(board.pictures[0]);
+    kTrayKit.pick(board, kTrayRows[0]);
+    EXPECT_EQ(board.icons[0]->getNumberOfRunningActions(), 0);
+    EXPECT_EQ(board.pictures[0]->getNumberOfRunningActions(), 0);
+    EXPECT_FALSE(board.pictures[0]->isVisible());
+    EXPECT_TRUE(board.icons[0]->isVisible());
+    kTrayKit.follow(board, kTrayRows[0], {400, 300});
+    EXPECT_TRUE(board.pictures[0]->isVisible());
+    EXPECT_FALSE(board.icons[0]->isVisible());
+    EXPECT_EQ(board.pictures[0]->getPosition(), Vec2(400, 300));
+    board.icons[0]->setPosition({7, 7});
+    kTrayKit.release(board, kTrayRows[0]);
+    EXPECT_FALSE(board.pictures[0]->isVisible());
+    EXPECT_TRUE(board.icons[0]->isVisible());
+    EXPECT_EQ(board.pictures[0]->getPosition(), Vec2(100, 100));
+    EXPECT_EQ(board.icons[0]->getPosition(), Vec2(100, 100));
+
+    kTrayKit.pick(board, kTrayRows[1]);
+    kTrayKit.follow(board, kTrayRows[1], {400, 300});
+    kTrayKit.release(board, kTrayRows[1]);
+    EXPECT_FALSE(board.pictures[1]->isVisible());
+    EXPECT_EQ(board.pictures[1]->getPosition(), Vec2(400, 300));
 }
 
 TEST_F(ActivityKitTest, ThePulseWaitsThenSqueezesToNineTenthsAndBack) {

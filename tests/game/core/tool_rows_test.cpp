@@ -42,7 +42,8 @@ TEST_P(ToolRowsTest, EveryToolLetGoFarAwayIsBackAtRestWithItsWorkKept) {
         }
     }
     // The screens whose tools are on the kit.
-    for (const char* name : {"BabyCheckupView", "MommyCheckup", "BabyBathView", "SleepingView"}) {
+    for (const char* name :
+         {"BabyCheckupView", "MommyCheckup", "BabyBathView", "SleepingView", "MommySpa"}) {
         EXPECT_TRUE(screens.count(name)) << name;
     }
 }

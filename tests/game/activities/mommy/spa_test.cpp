@@ -59,7 +59,7 @@ class SpaTest : public GameTest {
     engine::Sprite* inUse(Tool t) const { return spa_->toolInUse[index(t)]; }
     bool due(Tool t) const { return isDue(icon(t)); }
     Vec2 iconPoint(Tool t) const {
-        return t == Tool::LeftEyeMask ? kLeftMaskIconOnly : spa::toolEntry(t).panelPosition;
+        return t == Tool::LeftEyeMask ? kLeftMaskIconOnly : spa::toolEntry(t).iconRest;
     }
     // The finger that puts the tool's working area on `target`.
     static Vec2 fingerFor(Tool t, Vec2 target) { return target - spa::toolEntry(t).hitBoxOffset; }
@@ -312,9 +312,9 @@ TEST_F(SpaTest, TwoDropsWipedInOneMovePastTheMarkStillEndTheTowelStep) {
     EXPECT_EQ(spa_->nextToolPhase, 1);
     release();
     // The second panel comes in 0.2 s later.
-    EXPECT_NE(icon(Tool::Steamer)->getPosition(), spa::toolEntry(Tool::Steamer).panelPosition);
+    EXPECT_NE(icon(Tool::Steamer)->getPosition(), spa::toolEntry(Tool::Steamer).iconRest);
     harness_.advance(0.2);
-    EXPECT_EQ(icon(Tool::Steamer)->getPosition(), spa::toolEntry(Tool::Steamer).panelPosition);
+    EXPECT_EQ(icon(Tool::Steamer)->getPosition(), spa::toolEntry(Tool::Steamer).iconRest);
     EXPECT_EQ(icon(Tool::FaceMask)->getPosition(), (Vec2{286 - 1200, 74}));
     EXPECT_EQ(inUse(Tool::FaceMask)->getPosition(), (Vec2{-1714, 74}));
     EXPECT_EQ(effects(kItemBackSound), 1);
@@ -408,8 +408,7 @@ TEST_F(SpaTest, TheStripAppliesOnceAndBringsTheLastPanel) {
     EXPECT_EQ(effects(kStepDoneSound), 1);
     EXPECT_EQ(spa_->nextToolPhase, 2);
     harness_.advance(0.5);
-    EXPECT_EQ(icon(Tool::PimpleTool)->getPosition(),
-              spa::toolEntry(Tool::PimpleTool).panelPosition);
+    EXPECT_EQ(icon(Tool::PimpleTool)->getPosition(), spa::toolEntry(Tool::PimpleTool).iconRest);
     EXPECT_FALSE(icon(Tool::RightEyeMask)->isVisible());
     EXPECT_EQ(inUse(Tool::LeftEyeMask)->getPosition(), (Vec2{888, 96}));
     EXPECT_EQ(inUse(Tool::RightEyeMask)->getPosition(), (Vec2{928, 76}));
@@ -491,7 +490,7 @@ TEST_F(SpaTest, ToolNineTwiceOnTheLeftEyeCountsOnce) {
 // later one is held.
 TEST_F(SpaTest, TheSharedSpotPicksBothMaskIconsAndHoldsTheRightOne) {
     playUntil(Tool::LeftEyeMask);
-    harness_.touchDown(spa::toolEntry(Tool::RightEyeMask).panelPosition);
+    harness_.touchDown(spa::toolEntry(Tool::RightEyeMask).iconRest);
     EXPECT_EQ(spa_->selectedTool, static_cast<int>(Tool::RightEyeMask));
     EXPECT_EQ(effects(kClickSound), 4);
     release();
@@ -541,7 +540,7 @@ TEST_P(SpaMaskOrderTest, BothMasksInEitherOrderEndTheSpaOnce) {
     EXPECT_FLOAT_EQ(spa_->eyeMaskRight->getPositionY(), 341 - 2000);
     // The hidden tool-10 icon still answers, and changes nothing.
     harness_.audio().clear();
-    harness_.touchDown(spa::toolEntry(Tool::RightEyeMask).panelPosition);
+    harness_.touchDown(spa::toolEntry(Tool::RightEyeMask).iconRest);
     EXPECT_EQ(spa_->selectedTool, static_cast<int>(Tool::RightEyeMask));
     EXPECT_EQ(effects(kClickSound), 2);
     EXPECT_TRUE(spa_->eyesClosed->isVisible());
@@ -583,7 +582,7 @@ TEST_F(SpaTest, TheArrowPointsAtEachEyeStillBare) {
     EXPECT_EQ(Spa_hint->arrow->getPosition(), engine::Vec2(532, 332));
     EXPECT_FLOAT_EQ(Spa_hint->arrow->getRotation(), 180);
     release();
-    harness_.touchDown(spa::toolEntry(Tool::RightEyeMask).panelPosition);
+    harness_.touchDown(spa::toolEntry(Tool::RightEyeMask).iconRest);
     EXPECT_EQ(Spa_hint->arrow->getPosition(), engine::Vec2(623, 338));
     release();
 }
@@ -700,7 +699,7 @@ class SpaWideWindowTest : public SpaTest, public ::testing::WithParamInterface<e
             EXPECT_FALSE(showsInWindow(icon(tool)));
             if (GetParam().width == 2340) {
                 EXPECT_EQ(icon(tool)->getPosition(),
-                          (spa::toolEntry(tool).panelPosition + Vec2{designShift, 0}));
+                          (spa::toolEntry(tool).iconRest + Vec2{designShift, 0}));
             }
         }
     }
@@ -727,11 +726,11 @@ INSTANTIATE_TEST_SUITE_P(Windows, SpaWideWindowTest, ::testing::ValuesIn(kWideWi
 
 TEST_F(SpaTest, TheFirstPanelIsInAndTheRestWaitOffScreen) {
     for (Tool t : {Tool::FaceMask, Tool::Shower, Tool::Towel}) {
-        EXPECT_EQ(icon(t)->getPosition(), spa::toolEntry(t).panelPosition);
+        EXPECT_EQ(icon(t)->getPosition(), spa::toolEntry(t).iconRest);
     }
     for (int t = static_cast<int>(Tool::Steamer); t <= static_cast<int>(Tool::RightEyeMask); ++t) {
         const Tool tool = static_cast<Tool>(t);
-        EXPECT_EQ(icon(tool)->getPosition(), (spa::toolEntry(tool).panelPosition + Vec2{1200, 0}));
+        EXPECT_EQ(icon(tool)->getPosition(), (spa::toolEntry(tool).iconRest + Vec2{1200, 0}));
         EXPECT_TRUE(isWaiting(icon(tool)));
     }
     EXPECT_TRUE(due(Tool::FaceMask));

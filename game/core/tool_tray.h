@@ -37,7 +37,8 @@ struct ToolRow {
     const char* pickSound = nullptr;    // played as the tool is taken
     const char* heldPicture = nullptr;  // the picture's file while it is held...
     const char* restPicture = nullptr;  // ...and once it is back
-    bool glides = false;  // the hint hand glides over the target instead of the ring showing
+    bool glides = false;       // the hint hand glides over the target instead of the ring showing
+    NodeOf pulsing = nullptr;  // what taking the tool stops pulsing, when not the node touched
     engine::Vec2 heldOffset = {};  // the picture sits this far from the finger
     bool showsOnMove = false;      // the picture shows, and its icon hides, at the first move
     bool heldPulses = false;       // the picture pulses with its icon; taking the tool stops both
@@ -108,7 +109,7 @@ struct ToolKit {
         if (r.pickSound) engine::audio().playEffect(r.pickSound);
         if (r.ring && !r.glides) r.ring(screen)->setVisible(true);
         if (!r.held) return;
-        touched(screen, r)->stopAllActions();
+        (r.pulsing ? r.pulsing(screen) : touched(screen, r))->stopAllActions();
         engine::Node* held = r.held(screen);
         if (r.heldPulses) held->stopAllActions();
         if (r.heldZ != 0) held->setLocalZOrder(r.heldZ);

@@ -96,17 +96,15 @@ void BabyCareView::openPacifierPanel() {
 
 bool BabyCareView::onTouchBegan(engine::Touch& touch) {
     touchPoint = toLayer(touch);
-    for (int32_t k = kLotion; k <= kMilk; ++k) {
-        engine::Sprite* tool = tools[k];
-        if (!boxContains(tool, touchPoint) || tool->getTag() == kFinishedTag || !isDue(tool)) {
-            continue;
-        }
-        tool->setLocalZOrder(kHeldToolZ);
-        playEffect(kClickSound);
-        draggedTool = k;
-        tools[currentStep]->stopAllActions();
-        pickUp(k);
-    }
+    kToolKit.pickEveryAt(
+        *this, touchPoint,
+        [this](const Tools::Row& row) {
+            return tools[row.tool]->getTag() != kFinishedTag && isDue(tools[row.tool]);
+        },
+        [this](const Tools::Row& row) {
+            draggedTool = row.tool;
+            pickUp(row.tool);
+        });
     if (boxContains(lotionPatch, touchPoint) && lotionPatch->getOpacity() != 0) {
         rubbing = true;
         hint_->HideHand();
@@ -117,12 +115,10 @@ bool BabyCareView::onTouchBegan(engine::Touch& touch) {
 void BabyCareView::pickUp(int32_t tool) {
     switch (tool) {
         case kLotion:
-            hint_->ArrowHint(lotionPatch->getPosition(), 0, 0, kBabyHintScale,
-                                     kHintForever);
+            hint_->ArrowHint(lotionPatch->getPosition(), 0, 0, kBabyHintScale, kHintForever);
             break;
         case kPowder:
-            hint_->OneWayMove(kPowderGlideFrom, kPowderGlideTo, 0, 0, kBabyHintScale,
-                                      kHintForever);
+            hint_->OneWayMove(kPowderGlideFrom, kPowderGlideTo, 0, 0, kBabyHintScale, kHintForever);
             powderParticles->setPosition(powderNozzle());
             break;
         case kMilk:
@@ -142,13 +138,13 @@ void BabyCareView::showRubHint() {
 void BabyCareView::onTouchMoved(engine::Touch& touch) {
     touchPoint = toLayer(touch);
     if (draggedTool == kLotion) {
-        tiltAndFollow(kLotion, kLotionTilt);
+        tiltAndFollow(kLotion);
         pourIfOverPatch();
     } else if (!rubbing) {
         if (draggedTool == kMilk) {
             feedIfAtMouth();
         } else if (draggedTool == kPowder) {
-            tiltAndFollow(kPowder, kPowderTilt);
+            tiltAndFollow(kPowder);
             powderBaby();
         }
     } else {
@@ -156,10 +152,10 @@ void BabyCareView::onTouchMoved(engine::Touch& touch) {
     }
 }
 
-void BabyCareView::tiltAndFollow(int32_t tool, float tilt) {
-    tools[tool]->runAction(engine::rotateTo(kToolTurnSeconds, tilt));
-    tools[tool]->setPosition(touchPoint);
-    toolHitBox->setPosition(touchPoint + kTiltedToolHitOffset);
+void BabyCareView::tiltAndFollow(int32_t tool) {
+    const Tools::Row& row = *kToolKit.row(tool);
+    tools[tool]->runAction(engine::rotateTo(kToolTurnSeconds, row.extra.tilt));
+    kToolKit.follow(*this, row, touchPoint);
 }
 
 // The patch is still transparent here, but its box has its full size.
@@ -240,8 +236,7 @@ void BabyCareView::finishPowder() {
 }
 
 void BabyCareView::feedIfAtMouth() {
-    tools[kMilk]->setPosition(touchPoint);
-    toolHitBox->setPosition(touchPoint + kBottleHitOffset);
+    kToolKit.follow(*this, *kToolKit.row(kMilk), touchPoint);
     if (hitBoxMeets(powderPoints[kMouthPoint]) && tools[kMilk]->getTag() != kFinishedTag)
         feedMilk();
 }
@@ -297,9 +292,8 @@ void BabyCareView::returnTool() {
     powderParticles->stopSystem();
     powderParticles->setPosition(Hand_Indication::kFarAway);
     hint_->HideArrow();
-    engine::Sprite* tool = tools[draggedTool];
-    tool->runAction(engine::rotateTo(kToolTurnSeconds, 0));
-    tool->setPosition(kToolReadyAt);
+    tools[draggedTool]->runAction(engine::rotateTo(kToolTurnSeconds, 0));
+    kToolKit.release(*this, *kToolKit.row(draggedTool));
     startToolPulse(tools[currentStep]);
     draggedTool = kNoTool;
 }

@@ -13,6 +13,7 @@
 #include "engine/sprite.h"
 #include "game/core/activity.h"
 #include "game/core/owned_global.h"
+#include "game/core/tool_tray.h"
 #include "game/overlay/setting_panel.h"
 
 namespace game {
@@ -24,6 +25,8 @@ extern game::setting_panel* BabyCare_setting;
 extern game::Hand_Indication* BabyCare_hint;
 
 namespace game {
+
+class BabyCareView;
 
 namespace baby_care {
 
@@ -60,6 +63,15 @@ constexpr double kToolTurnSeconds = 0.1;
 // The hit box follows the finger at these offsets.
 constexpr engine::Vec2 kTiltedToolHitOffset{-40, 30};
 constexpr engine::Vec2 kBottleHitOffset{0, 30};
+
+// The care's own column of a tool row: the lotion and the powder tilt as they follow the finger.
+struct ToolExtra {
+    float tilt = 0;
+};
+// The three dragged tools: each waits at the ready spot and, taken, stops the pulse of the tool
+// whose step is due.
+using Tools = ToolKit<BabyCareView, ToolExtra>;
+extern const Tools kToolKit;
 
 // Lotion: tilted while held, poured from above the belly, then rubbed in.
 constexpr float kLotionTilt = -130;
@@ -199,7 +211,7 @@ class BabyCareView : public Activity, public StoryEntryTarget {
     void showRubHint();
 
     // Work on every move.
-    void tiltAndFollow(int32_t tool, float tilt);
+    void tiltAndFollow(int32_t tool);
     void pourIfOverPatch();
     void pourLotion();
     void rubLotion();

@@ -9,9 +9,36 @@
 #include "game/core/scroll_list.h"
 #include "game/core/shared.h"
 #include "game/core/sprite_helpers.h"
+#include "game/core/tool_walk.h"
 #include "game/screens/underwater_scene.h"
 
 namespace game {
+namespace baby_care {
+
+using V = BabyCareView;
+
+// Taking any tool stops the pulse of the tool whose step is due.
+engine::Node* dueTool(V& screen) {
+    return screen.tools[screen.currentStep];
+}
+
+// clang-format off
+constexpr Tools::Row kTools[] = {
+    {.tool = kLotion, .held = inCopy<&V::tools, kLotion>, .rest = kToolReadyAt,
+     .carriesHitBox = true, .hitBoxOffset = kTiltedToolHitOffset, .heldZ = kHeldToolZ,
+     .pickSound = kClickSound, .pulsing = dueTool, .extra = {.tilt = kLotionTilt}},
+    {.tool = kPowder, .held = inCopy<&V::tools, kPowder>, .rest = kToolReadyAt,
+     .carriesHitBox = true, .hitBoxOffset = kTiltedToolHitOffset, .heldZ = kHeldToolZ,
+     .pickSound = kClickSound, .pulsing = dueTool, .extra = {.tilt = kPowderTilt}},
+    {.tool = kMilk, .held = inCopy<&V::tools, kMilk>, .rest = kToolReadyAt,
+     .carriesHitBox = true, .hitBoxOffset = kBottleHitOffset, .heldZ = kHeldToolZ,
+     .pickSound = kClickSound, .pulsing = dueTool},
+};
+// clang-format on
+constexpr Tools kToolKit{kTools, in<&V::toolHitBox>};
+[[maybe_unused]] const bool kToolsRegistered = registerToolTable<kToolKit>("BabyCareView");
+
+}  // namespace baby_care
 
 namespace {
 

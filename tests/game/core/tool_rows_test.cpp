@@ -42,8 +42,8 @@ TEST_P(ToolRowsTest, EveryToolLetGoFarAwayIsBackAtRestWithItsWorkKept) {
         }
     }
     // The screens whose tools are on the kit.
-    for (const char* name :
-         {"BabyCheckupView", "MommyCheckup", "BabyBathView", "SleepingView", "MommySpa"}) {
+    for (const char* name : {"BabyCheckupView", "MommyCheckup", "BabyBathView", "SleepingView",
+                             "MommySpa", "BabyCareView"}) {
         EXPECT_TRUE(screens.count(name)) << name;
     }
 }

@@ -37,8 +37,13 @@ struct ToolRow {
     const char* pickSound = nullptr;    // played as the tool is taken
     const char* heldPicture = nullptr;  // the picture's file while it is held...
     const char* restPicture = nullptr;  // ...and once it is back
-    bool glides = false;       // the hint hand glides over the target instead of the ring showing
-    NodeOf pulsing = nullptr;  // what taking the tool stops pulsing, when not the node touched
+    bool glides = false;  // the hint hand glides over the target instead of the ring showing
+    // What taking the tool stops pulsing, when not the node touched; it may name none.
+    NodeOf pulsing = nullptr;
+    engine::Vec2 Screen::*restSpot = nullptr;  // the screen keeps here where the tool was taken,
+                                               // and it goes back there rather than to `rest`
+    bool shrinksAtRest = false;    // the picture has no size at rest and its own while held
+    bool lowersAtRest = false;     // let go, the picture goes back to z 0
     engine::Vec2 heldOffset = {};  // the picture sits this far from the finger
     bool showsOnMove = false;      // the picture shows, and its icon hides, at the first move
     bool heldPulses = false;       // the picture pulses with its icon; taking the tool stops both
@@ -109,11 +114,15 @@ struct ToolKit {
         if (r.pickSound) engine::audio().playEffect(r.pickSound);
         if (r.ring && !r.glides) r.ring(screen)->setVisible(true);
         if (!r.held) return;
-        (r.pulsing ? r.pulsing(screen) : touched(screen, r))->stopAllActions();
+        if (engine::Node* pulse = r.pulsing ? r.pulsing(screen) : touched(screen, r)) {
+            pulse->stopAllActions();
+        }
+        if (r.restSpot) screen.*r.restSpot = touched(screen, r)->getPosition();
         engine::Node* held = r.held(screen);
         if (r.heldPulses) held->stopAllActions();
         if (r.heldZ != 0) held->setLocalZOrder(r.heldZ);
         if (!r.showsOnMove) showHeld(screen, r);
+        if (r.shrinksAtRest) held->setScale(1);
         if (r.heldPicture) static_cast<engine::Sprite*>(held)->setTexture(r.heldPicture);
         if (r.iconHeldPicture) iconSprite(screen, r)->setTexture(r.iconHeldPicture);
     }
@@ -134,14 +143,17 @@ struct ToolKit {
         if (r.iconRestPicture) iconSprite(screen, r)->setTexture(r.iconRestPicture);
         if (!r.leftWhereLetGo) {
             if (r.returnsIcon) r.icon(screen)->setPosition(r.iconRest);
-            held->setPosition(pinned(r.rest, r.pin));
+            held->setPosition(r.restSpot ? screen.*r.restSpot : pinned(r.rest, r.pin));
         }
+        if (r.lowersAtRest) held->setLocalZOrder(0);
+        if (r.shrinksAtRest) held->setScale(0);
         if (r.hidesAtRest) held->setVisible(false);
         if (r.hidesIcon && r.icon) r.icon(screen)->setVisible(true);
     }
     // Where the walk over the rows expects the picture once let go at `letGoAt`.
-    engine::Vec2 restAfter(const Row& r, engine::Vec2 letGoAt) const {
-        return r.leftWhereLetGo ? letGoAt + r.heldOffset : pinned(r.rest, r.pin);
+    engine::Vec2 restAfter(Screen& screen, const Row& r, engine::Vec2 letGoAt) const {
+        if (r.leftWhereLetGo) return letGoAt + r.heldOffset;
+        return r.restSpot ? screen.*r.restSpot : pinned(r.rest, r.pin);
     }
 
   private:

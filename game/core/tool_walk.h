@@ -62,7 +62,7 @@ ToolWalkStep walkOne(const Kit& kit, Screen& screen, const typename Kit::Row& r)
     const Marks heldAfter = marksOf(held), iconAfter = marksOf(icon);
     ToolWalkStep step{
         held->getName(),
-        kit.restAfter(r, kFarAway),
+        kit.restAfter(screen, r, kFarAway),
         held->getPosition(),
         r.ring && r.ring(screen)->isVisible(),
         true,

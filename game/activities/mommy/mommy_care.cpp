@@ -34,6 +34,10 @@ bool goalMet(const engine::Node* firstItem) {
     return firstItem->getTag() == care::kGoalMetTag;
 }
 
+const care::Tools::Row& itemRow(DragKind kind, int index) {
+    return *care::kToolKit.row(care::itemNumber(kind, index));
+}
+
 // Items leave their panel together, in the same short slide.
 constexpr double kItemsLeaveSeconds = 0.2;
 void sendAway(std::span<engine::Sprite* const> items, Vec2 at) {
@@ -147,56 +151,52 @@ bool MommyCare::openTowel() {
 
 // A tablet still sliding in, or already swallowed, stays where it is.
 void MommyCare::pickTablet() {
-    for (int k = 0; k < care::kTabletCount; ++k) {
-        engine::Sprite* tablet = tablets[k];
-        if (!boxContains(tablet, touchPoint) || tablet->getNumberOfRunningActions() != 0 ||
-            tablet->getScale() != 1 || goalMet(tablets[0])) {
-            continue;
-        }
-        tablet->setLocalZOrder(care::kHeldZ);
-        startDrag(DragKind::Tablet, k, tablet->getPosition());
-    }
+    pick(DragKind::Tablet, [](MommyCare& screen, const care::Tools::Row& row) {
+        const engine::Node* tablet = row.held(screen);
+        return tablet->getNumberOfRunningActions() == 0 && tablet->getScale() == 1 &&
+               !goalMet(screen.tablets[0]);
+    });
 }
 
 // Only the page on show can be picked: the other page's icons sit at scale 0, and a box of
 // no size would still answer a touch on its very centre.
 void MommyCare::pickJuice() {
-    for (int k = 0; k < care::kJuiceCount; ++k) {
-        engine::Sprite* icon = juiceThumbs[k];
-        if (!boxContains(icon, touchPoint) || goalMet(juiceThumbs[0]) || icon->getScale() == 0) {
-            continue;
-        }
-        startDrag(DragKind::Juice, k, icon->getPosition());
-        glasses[k]->setScale(1);
-        glasses[k]->setLocalZOrder(care::kHeldGlassZ);
-    }
+    pick(DragKind::Juice, [](MommyCare& screen, const care::Tools::Row& row) {
+        return !goalMet(screen.juiceThumbs[0]) && row.icon(screen)->getScale() != 0;
+    });
 }
 
 // A bite already eaten still waits at the mouth, so picking its food again shows it there.
 void MommyCare::pickFood() {
-    for (int k = 0; k < care::kFoodCount; ++k) {
-        if (!boxContains(foodThumbs[k], touchPoint) || goalMet(foodThumbs[0])) continue;
-        startDrag(DragKind::Food, k, foodThumbs[k]->getPosition());
-        foodBites[k]->setScale(1);
-        foodBites[k]->setLocalZOrder(care::kHeldZ);
-    }
+    pick(DragKind::Food,
+         [](MommyCare& screen, const care::Tools::Row&) { return !goalMet(screen.foodThumbs[0]); });
 }
 
 void MommyCare::pickTowel() {
-    if (!boxContains(towel, touchPoint) || towel->getTag() != care::kOpenedTag) return;
-    playEffect(kClickSound);
-    dragKind = static_cast<int32_t>(DragKind::Towel);
-    dragOrigin = towel->getPosition();
-    hint_->TowMove(care::kTowelHintVia1, care::kTowelHintVia2, care::kTowelHintVia3, 0,
-                   care::kTowelHintDelay, kHintScale, kHintForever);
+    pick(DragKind::Towel, [](MommyCare& screen, const care::Tools::Row&) {
+        return screen.towel->getTag() == care::kOpenedTag;
+    });
 }
 
-void MommyCare::startDrag(DragKind kind, int index, Vec2 origin) {
-    playEffect(kClickSound);
-    dragKind = static_cast<int32_t>(kind);
-    selectedIndex = index + 1;
+// Every item of the kind under the finger is taken in turn; the last one is held.
+void MommyCare::pick(DragKind kind, bool (*mayPick)(MommyCare&, const care::Tools::Row&)) {
+    care::kToolKit.pickEveryAt(
+        *this, touchPoint,
+        [this, kind, mayPick](const care::Tools::Row& row) {
+            return row.extra.kind == kind && mayPick(*this, row);
+        },
+        [this](const care::Tools::Row& row) { startDrag(row); });
+}
+
+void MommyCare::startDrag(const care::Tools::Row& row) {
+    dragKind = static_cast<int32_t>(row.extra.kind);
+    if (row.extra.kind == DragKind::Towel) {
+        hint_->TowMove(care::kTowelHintVia1, care::kTowelHintVia2, care::kTowelHintVia3, 0,
+                       care::kTowelHintDelay, kHintScale, kHintForever);
+        return;
+    }
+    selectedIndex = row.extra.index + 1;
     hint_->HideHand();
-    dragOrigin = origin;
 }
 
 // ---- touch moved: the held item follows and may reach the mouth ----
@@ -227,24 +227,22 @@ bool MommyCare::reachesMouth(const engine::Node* item) const {
 }
 
 void MommyCare::moveTablet(int i) {
-    tablets[i]->setPosition(touchPoint);
+    care::kToolKit.follow(*this, itemRow(DragKind::Tablet, i), touchPoint);
     if (reachesMouth(tablets[i])) swallowTablet(i);
 }
 
 void MommyCare::moveGlass(int i) {
-    glasses[i]->setPosition(touchPoint);
-    strawProbe->setPosition(glasses[i]->getPosition() + care::kStrawTipOffset);
+    care::kToolKit.follow(*this, itemRow(DragKind::Juice, i), touchPoint);
     if (reachesMouth(strawProbe)) drinkJuice(i);
 }
 
 void MommyCare::moveBite(int i) {
-    foodBites[i]->setPosition(touchPoint);
+    care::kToolKit.follow(*this, itemRow(DragKind::Food, i), touchPoint);
     if (reachesMouth(foodBites[i])) eatBite(i);
 }
 
 void MommyCare::rubWithTowel() {
-    towel->setPosition(touchPoint);
-    strawProbe->setPosition(touchPoint);
+    care::kToolKit.follow(*this, itemRow(DragKind::Towel, 0), touchPoint);
     if (!reachesMouth(strawProbe)) return;
     SoundGate(soundGate).playIfIdle(kTowelSound, kTowelSoundSeconds);
     hint_->HideHand();
@@ -318,42 +316,15 @@ void MommyCare::EndPartical() {
 void MommyCare::onTouchEnded(engine::Touch& touch) {
     touchPoint = toLayer(touch);
     logTouchEnd(touchLogCount_, touchPoint);
-    const int i = selectedIndex - 1;
-    switch (static_cast<DragKind>(dragKind)) {
-        case DragKind::Tablet:
-            returnTablet(i);
-            break;
-        case DragKind::Juice:
-            returnGlass(i);
-            break;
-        case DragKind::Food:
-            returnBite(i);
-            break;
-        case DragKind::Towel:
-            releaseTowel();
-            break;
-        case DragKind::None:
-            pressPageButton();
-            break;
+    const DragKind kind = static_cast<DragKind>(dragKind);
+    if (kind == DragKind::None) {
+        pressPageButton();
+    } else {
+        if (kind == DragKind::Towel) releaseTowel();
+        const int i = kind == DragKind::Towel ? 0 : selectedIndex - 1;
+        care::kToolKit.release(*this, itemRow(kind, i));
     }
     dragKind = static_cast<int32_t>(DragKind::None);
-}
-
-void MommyCare::returnTablet(int i) {
-    tablets[i]->setLocalZOrder(0);
-    tablets[i]->setPosition(dragOrigin);
-}
-
-void MommyCare::returnGlass(int i) {
-    glasses[i]->setLocalZOrder(0);
-    glasses[i]->setPosition(dragOrigin);
-    glasses[i]->setScale(0);
-}
-
-void MommyCare::returnBite(int i) {
-    foodBites[i]->setLocalZOrder(0);
-    foodBites[i]->setPosition(dragOrigin);
-    foodBites[i]->setScale(0);
 }
 
 // The rubbing sound stops the moment the towel is let go, and may start again at once.
@@ -361,7 +332,6 @@ void MommyCare::releaseTowel() {
     stopAllEffects();
     SoundGate(soundGate).reset();
     hint_->HideHand();
-    towel->setPosition(dragOrigin);
 }
 
 // The page buttons answer on release; the one for the page on show is dimmed and does nothing,

@@ -13,6 +13,7 @@
 #include "game/core/activity.h"
 #include "game/core/owned_global.h"
 #include "game/core/shared.h"
+#include "game/core/tool_tray.h"
 
 namespace game {
 class setting_panel;
@@ -25,6 +26,8 @@ extern game::Hand_Indication* Mommycare_hand;
 
 namespace game {
 
+class MommyCare;
+
 namespace care {
 
 constexpr int kCategoryCount = 4;
@@ -35,6 +38,20 @@ constexpr int kFoodCount = 4;
 
 // What the finger holds, by the numbers the game gives them.
 enum class DragKind : int32_t { None = 0, Tablet = 1, Juice = 2, Food = 3, Towel = 4 };
+
+// The care's own columns of an item row: what the finger holds, and which of its kind.
+struct ToolExtra {
+    DragKind kind = DragKind::None;
+    int index = 0;
+};
+// An item's row number: its kind's tens and its place among them.
+constexpr int itemNumber(DragKind kind, int index) {
+    return static_cast<int>(kind) * 10 + index;
+}
+// Every item a finger takes: each goes back to where it was taken (a tablet or a bite may be
+// taken where it was left), and none stops a pulse or a slide as it is taken.
+using Tools = ToolKit<MommyCare, ToolExtra>;
+extern const Tools kToolKit;
 
 // The categories in their fixed order; each one's thumbnail is careThumbs[category].
 enum Category : int { Tablets = 0, Juice = 1, Food = 2, Towel = 3 };
@@ -206,7 +223,8 @@ class MommyCare : public Activity {
     void pickJuice();
     void pickFood();
     void pickTowel();
-    void startDrag(care::DragKind kind, int index, engine::Vec2 origin);
+    void pick(care::DragKind kind, bool (*mayPick)(MommyCare&, const care::Tools::Row&));
+    void startDrag(const care::Tools::Row& row);
 
     // Every move of a held item.
     void moveTablet(int i);
@@ -222,9 +240,6 @@ class MommyCare : public Activity {
     void endActivity();
 
     // Letting go.
-    void returnTablet(int i);
-    void returnGlass(int i);
-    void returnBite(int i);
     void releaseTowel();
     void pressPageButton();
     void showJuicePage(bool first);

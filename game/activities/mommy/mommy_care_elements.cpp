@@ -5,12 +5,63 @@
 #include "game/core/progress.h"
 #include "game/core/shared.h"
 #include "game/core/sprite_helpers.h"
+#include "game/core/tool_walk.h"
 #include "game/screens/underwater_scene.h"
 
 namespace game {
 namespace care {
 
 using engine::Vec2;
+using M = MommyCare;
+
+// Nothing pulses while an item waits, and a juice icon still growing in keeps growing.
+engine::Node* noPulse(M&) {
+    return nullptr;
+}
+
+// Item K of a kind: the held picture, the icon a finger takes it by (none: the picture itself).
+template <DragKind Kind, size_t K, Tools::Row::NodeOf Held, Tools::Row::NodeOf Icon = nullptr>
+constexpr Tools::Row item(int heldZ, bool shrinks, bool carriesProbe, Vec2 probeOffset = {}) {
+    return {.tool = itemNumber(Kind, static_cast<int>(K)),
+            .held = Held,
+            .icon = Icon,
+            .carriesHitBox = carriesProbe,
+            .hitBoxOffset = probeOffset,
+            .heldZ = heldZ,
+            .pickSound = kClickSound,
+            .pulsing = noPulse,
+            .restSpot = &M::dragOrigin,
+            .shrinksAtRest = shrinks,
+            .lowersAtRest = heldZ != 0,
+            .extra = {.kind = Kind, .index = static_cast<int>(K)}};
+}
+template <size_t K>
+constexpr Tools::Row tablet() {
+    return item<DragKind::Tablet, K, inCopy<&M::tablets, K>>(kHeldZ, false, false);
+}
+// The straw's tip, not the glass, must meet the mouth: the probe goes with it.
+template <size_t K>
+constexpr Tools::Row juice() {
+    return item<DragKind::Juice, K, inCopy<&M::glasses, K>, inCopy<&M::juiceThumbs, K>>(
+        kHeldGlassZ, true, true, kStrawTipOffset);
+}
+template <size_t K>
+constexpr Tools::Row food() {
+    return item<DragKind::Food, K, inCopy<&M::foodBites, K>, inCopy<&M::foodThumbs, K>>(
+        kHeldZ, true, false);
+}
+
+// clang-format off
+constexpr Tools::Row kItems[] = {
+    tablet<0>(), tablet<1>(), tablet<2>(), tablet<3>(),
+    juice<0>(), juice<1>(), juice<2>(), juice<3>(), juice<4>(),
+    food<0>(), food<1>(), food<2>(), food<3>(),
+    // The towel rubs with the probe under the finger.
+    item<DragKind::Towel, 0, in<&M::towel>>(0, false, true),
+};
+// clang-format on
+constexpr Tools kToolKit{kItems, in<&M::strawProbe>};
+[[maybe_unused]] const bool kToolsRegistered = registerToolTable<kToolKit>("MommyCare");
 
 // clang-format off
 constexpr std::array<CategoryEntry, kCategoryCount> kCategories = {{

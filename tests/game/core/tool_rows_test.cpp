@@ -43,7 +43,7 @@ TEST_P(ToolRowsTest, EveryToolLetGoFarAwayIsBackAtRestWithItsWorkKept) {
     }
     // The screens whose tools are on the kit.
     for (const char* name : {"BabyCheckupView", "MommyCheckup", "BabyBathView", "SleepingView",
-                             "MommySpa", "BabyCareView"}) {
+                             "MommySpa", "BabyCareView", "MommyCare"}) {
         EXPECT_TRUE(screens.count(name)) << name;
     }
 }

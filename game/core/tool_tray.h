@@ -167,6 +167,23 @@ struct ToolKit {
     }
 };
 
+// What a held tool does on every move, by the screen's number for it.
+template <typename Screen, typename Tool>
+struct ToolWork {
+    Tool tool;
+    void (Screen::*work)();
+};
+// Runs the work of `held`, if it has any.
+template <typename Screen, typename Tool>
+void workWith(Screen& screen, std::span<const ToolWork<Screen, Tool>> table, Tool held) {
+    for (const ToolWork<Screen, Tool>& w : table) {
+        if (w.tool == held) {
+            (screen.*w.work)();
+            return;
+        }
+    }
+}
+
 class ToolTray {
   public:
     // Adds a tool; its slot number is the order of adding. `inUse` may be null (the icon

@@ -6,15 +6,7 @@
 
 #include "engine/math.h"
 #include "engine/sprite.h"
-#include "game/core/activity.h"
-#include "game/core/owned_global.h"
 #include "game/minigames/mini_game_common.h"
-#include "game/screens/underwater_scene.h"
-
-namespace game {
-class setting_panel;
-class Hand_Indication;
-}  // namespace game
 
 // The shape game's overlay and hint layer while its scene runs (non-owning).
 extern game::setting_panel* MiniGame2_setting;

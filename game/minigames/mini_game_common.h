@@ -1,5 +1,6 @@
 // What the play room's two mini games share: the generator of their shuffles, the overlay they
-// start with, the finish and the level-complete popup with back, replay and rate.
+// start with, the finish and the level-complete popup with back, replay and rate; it brings in
+// what both game screens are built of.
 #pragma once
 
 #include <span>
@@ -10,7 +11,9 @@
 #include "engine/sprite.h"
 #include "game/core/activity.h"
 #include "game/core/globals.h"
+#include "game/core/owned_global.h"
 #include "game/core/scene_flow.h"
+#include "game/screens/underwater_scene.h"
 
 namespace game {
 

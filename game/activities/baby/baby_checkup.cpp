@@ -112,32 +112,18 @@ void BabyCheckupView::pickUpTablet(int j) {
 // ---- working ----
 
 void BabyCheckupView::onTouchMoved(engine::Touch& touch) {
+    using V = BabyCheckupView;
+    static constexpr ToolWork<V, Tool> kWork[] = {
+        {Tool::Towel, &V::wipeNose},
+        {Tool::Cable, &V::connectCable},
+        {Tool::Thermometer, &V::takeTemperature},
+        {Tool::FeverTool, &V::coolFever},
+        {Tool::SecondTowel, &V::wipeSweat},
+        {Tool::Tablet, &V::giveTablet},
+        {Tool::Spoon, &V::giveSyrup},
+    };
     touchPoint = toLayer(touch);
-    switch (static_cast<Tool>(draggedTool)) {
-        case Tool::Towel:
-            wipeNose();
-            break;
-        case Tool::Cable:
-            connectCable();
-            break;
-        case Tool::Thermometer:
-            takeTemperature();
-            break;
-        case Tool::FeverTool:
-            coolFever();
-            break;
-        case Tool::SecondTowel:
-            wipeSweat();
-            break;
-        case Tool::Tablet:
-            giveTablet();
-            break;
-        case Tool::Spoon:
-            giveSyrup();
-            break;
-        case Tool::None:
-            break;
-    }
+    workWith<V, Tool>(*this, kWork, static_cast<Tool>(draggedTool));
 }
 
 void BabyCheckupView::wipeNose() {

@@ -4,17 +4,8 @@
 
 #include <array>
 
-#include "engine/button.h"
-#include "engine/grid_node.h"
-#include "engine/math.h"
-#include "engine/particle_system.h"
 #include "engine/render_texture.h"
-#include "engine/scroll_view.h"
-#include "engine/sprite.h"
 #include "game/activities/dressup_play_sleep/dressup_kit.h"
-#include "game/core/activity.h"
-#include "game/core/owned_global.h"
-#include "game/overlay/setting_panel.h"
 
 // The baby dress-up's overlay while its scene runs (non-owning; the scene owns it).
 extern game::setting_panel* Dressup_setting;

@@ -1,5 +1,6 @@
 // What the two dress-ups share: item tags, the sparkle trail that carries an item to the body,
-// the bursts where it lands, the praise voice, the done marks and the rippling backdrop.
+// the bursts where it lands, the praise voice, the done marks and the rippling backdrop; it
+// brings in what both dress-up screens are built of.
 #pragma once
 
 #include <array>
@@ -15,10 +16,11 @@
 #include "engine/random.h"
 #include "engine/scroll_view.h"
 #include "engine/sprite.h"
+#include "game/core/activity.h"
+#include "game/core/owned_global.h"
+#include "game/overlay/setting_panel.h"
 
 namespace game {
-
-class setting_panel;
 
 namespace dressup {
 

@@ -5,16 +5,7 @@
 #include <array>
 #include <span>
 
-#include "engine/button.h"
-#include "engine/grid_node.h"
-#include "engine/math.h"
-#include "engine/particle_system.h"
-#include "engine/scroll_view.h"
-#include "engine/sprite.h"
 #include "game/activities/dressup_play_sleep/dressup_kit.h"
-#include "game/core/activity.h"
-#include "game/core/owned_global.h"
-#include "game/overlay/setting_panel.h"
 
 // The mommy dress-up's overlay while its scene runs (non-owning; the scene owns it).
 extern game::setting_panel* MommyDressup_setting;

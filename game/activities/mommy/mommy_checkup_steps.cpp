@@ -55,8 +55,8 @@ void MommyCheckup::pickUp(const Tools::Row& row) {
     kToolKit.pick(*this, row);
     dragKind = row.tool;
     if (row.glides) {
-        hint_->TowMove(kForeheadGlide[0], kForeheadGlide[1], kForeheadGlide[2], 0,
-                                   kGlideDelay, kHintScale, kHintForever);
+        hint_->TowMove(kForeheadGlide[0], kForeheadGlide[1], kForeheadGlide[2], 0, kGlideDelay,
+                       kHintScale, kHintForever);
     }
 }
 
@@ -81,42 +81,22 @@ void MommyCheckup::pickTabletAt(engine::Vec2 point) {
 // ---- working ----
 
 void MommyCheckup::onTouchMoved(engine::Touch& touch) {
+    using M = MommyCheckup;
+    // The pressure monitor measures by itself once its button is tapped: moves do nothing.
+    static constexpr ToolWork<M, Tool> kWork[] = {
+        {Tool::Thermometer, &M::takeTemperature},
+        {Tool::FeverTool, &M::coolFever},
+        {Tool::Tissue, &M::wipeSweat},
+        {Tool::HeartCable, &M::attachHeartCable},
+        {Tool::Tablet, &M::giveTablet},
+        {Tool::Glass, &M::giveWater},
+        {Tool::OxygenPipe, &M::putOnOxygen},
+        {Tool::CreamTube, &M::rubCream},
+        {Tool::Ultrasound, &M::scanBelly},
+        {Tool::Spoon, &M::feedSyrup},
+    };
     touchPoint = toLayer(touch);
-    switch (static_cast<Tool>(dragKind)) {
-        case Tool::Thermometer:
-            takeTemperature();
-            break;
-        case Tool::FeverTool:
-            coolFever();
-            break;
-        case Tool::Tissue:
-            wipeSweat();
-            break;
-        case Tool::HeartCable:
-            attachHeartCable();
-            break;
-        case Tool::Tablet:
-            giveTablet();
-            break;
-        case Tool::Glass:
-            giveWater();
-            break;
-        case Tool::OxygenPipe:
-            putOnOxygen();
-            break;
-        case Tool::CreamTube:
-            rubCream();
-            break;
-        case Tool::Ultrasound:
-            scanBelly();
-            break;
-        case Tool::Spoon:
-            feedSyrup();
-            break;
-        case Tool::None:
-        case Tool::PressureMonitor:
-            break;
-    }
+    workWith<M, Tool>(*this, kWork, static_cast<Tool>(dragKind));
 }
 
 void MommyCheckup::takeTemperature() {

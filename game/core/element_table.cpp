@@ -4,6 +4,7 @@
 #include "engine/button.h"
 #include "engine/director.h"
 #include "engine/grid_node.h"
+#include "engine/menu.h"
 #include "engine/particle_system.h"
 #include "engine/sprite.h"
 #include "game/core/ripple.h"
@@ -91,6 +92,18 @@ engine::Node* buildNode(const NodeSettings& s, engine::Node* parent) {
             button->setScale(s.scaleX, s.scaleY);
             parent->addChild(button, s.z);
             node = button;
+            break;
+        }
+        case ElementKind::Menu: {
+            auto* item = engine::MenuItemImage::create(s.file, s.file,
+                                                       [press = s.press](engine::MenuItemImage*) {
+                                                           if (press) press();
+                                                       });
+            item->setName(s.itemName);
+            item->setScale(s.scaleX, s.scaleY);
+            node = engine::Menu::createWith(item);
+            node->setPosition(s.position);
+            parent->addChild(node, s.z);
             break;
         }
         case ElementKind::Container:

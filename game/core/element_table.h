@@ -14,6 +14,7 @@
 //     buildElements(*this, kSpaElements);
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -27,12 +28,15 @@ namespace game {
 
 // A RipplingGrid is a container whose children sway in the rippling backdrop's waves; a
 // Button is a pressable picture (its listener is the screen's to add).
-enum class ElementKind { Sprite, Particles, Container, RipplingGrid, Button };
+// A Menu row is an image item (the same image when pressed) in its own menu: the row names and
+// places the menu, `itemName` names the item and `press` is what a press calls.
+enum class ElementKind { Sprite, Particles, Container, RipplingGrid, Button, Menu };
 
 template <typename Screen>
 struct Element {
     using Keep = void (*)(Screen&, int copy, engine::Node* node);
     using ParentOf = engine::Node* (*)(Screen&);
+    using Press = void (Screen::*)();
 
     const char* name;
     ElementKind kind = ElementKind::Sprite;
@@ -57,6 +61,9 @@ struct Element {
     // The row is parked beyond the design area on purpose (slides in later).
     bool offscreen = false;
     Keep keep = nullptr;
+    const char* itemName = nullptr;  // a menu's item
+    Press press = nullptr;
+    Keep keepItem = nullptr;
 };
 
 // What the element-table walk checks: every copy's name, file and position.
@@ -97,6 +104,8 @@ struct NodeSettings {
     int opacity;
     bool flippedX;
     int tag;
+    std::string itemName = {};
+    std::function<void()> press = {};
 };
 engine::Node* buildNode(const NodeSettings& settings, engine::Node* parent);
 
@@ -152,13 +161,17 @@ void buildElements(Screen& screen, std::span<const Element<Screen>> table) {
         engine::Node* parent = e.parent ? e.parent(screen) : &screen;
         const int count = copiesOf(e);
         for (int copy = 0; copy < count; ++copy) {
+            std::function<void()> press;
+            if (e.press) press = [&screen, p = e.press] { (screen.*p)(); };
             engine::Node* node = buildNode(
                 {e.kind, fileOf(e.file, e.files, copy, e.firstFileNumber),
                  nameOf(e.name, count, copy, e.firstIndex),
                  positionOf(e.position, e.positions, e.shift, e.atWindowCentre, copy, e.pin), e.z,
-                 e.scaleX, e.scaleY, e.rotation, e.visible, e.opacity, e.flippedX, e.tag},
+                 e.scaleX, e.scaleY, e.rotation, e.visible, e.opacity, e.flippedX, e.tag,
+                 e.itemName ? e.itemName : "", std::move(press)},
                 parent);
             if (e.keep) e.keep(screen, copy, node);
+            if (e.keepItem) e.keepItem(screen, copy, node->getChildren()[0]);
         }
     }
 }

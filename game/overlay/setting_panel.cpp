@@ -1,7 +1,6 @@
 // The overlay's buttons, its exit question and its parental gate.
 #include "game/overlay/setting_panel.h"
 
-#include <tuple>
 #include <utility>
 
 #include "engine/action.h"
@@ -23,25 +22,30 @@ namespace game {
 
 namespace {
 
-// The corner buttons: each an image item (the same image when pressed) in its own menu,
-// pinned to a top corner.
-struct CornerButton {
-    const char* itemName;
-    const char* menuName;
-    engine::Vec2 position;
-    Pin pin;
-    int z;
-};
-constexpr CornerButton kRateButton{"infoItem", "infoMenu", {1075, 500}, Pin::TopRight, 99};
-constexpr CornerButton kHomeButton{"previousItem", "previousMenu", {60, 500}, Pin::TopLeft, 98};
-constexpr CornerButton kNextButton{"nextItem", "nextMenu", {965, 500}, Pin::TopRight, 98};
-constexpr CornerButton kMusicButton{"musicItem", "musicMenu", {170, 500}, Pin::TopLeft, 97};
-
-constexpr const char* kRateImage = "Btn_Rate.png";
-constexpr const char* kHomeImage = "Previous.png";
-constexpr const char* kNextImage = "NextSetting.png";
 constexpr const char* kMusicOnImage = "Setting_MusicOn.png";
 constexpr const char* kMusicOffImage = "Setting_MusicOFF.png";
+
+// The corner buttons, pinned to the top corners; the music button shows whether music is on.
+using S = setting_panel;
+using CornerRow = Element<setting_panel>;
+// clang-format off
+const CornerRow kCornerButtons[] = {
+    {.name = "infoMenu", .kind = ElementKind::Menu, .file = "Btn_Rate.png",
+     .position = {1075, 500}, .pin = Pin::TopRight, .z = 99, .keep = keep<&S::infoMenu>,
+     .itemName = "infoItem", .press = &S::InfoAction, .keepItem = keep<&S::infoItem>},
+    {.name = "previousMenu", .kind = ElementKind::Menu, .file = "Previous.png",
+     .position = {60, 500}, .pin = Pin::TopLeft, .z = 98, .keep = keep<&S::previousMenu>,
+     .itemName = "previousItem", .press = &S::levelAction, .keepItem = keep<&S::previousItem>},
+    {.name = "nextMenu", .kind = ElementKind::Menu, .file = "NextSetting.png",
+     .position = {965, 500}, .pin = Pin::TopRight, .z = 98, .keep = keep<&S::nextMenu>,
+     .itemName = "nextItem", .press = &S::NextAction, .keepItem = keep<&S::nextItem>},
+};
+const CornerRow kMusicButton[] = {
+    {.name = "musicMenu", .kind = ElementKind::Menu, .file = kMusicOnImage,
+     .position = {170, 500}, .pin = Pin::TopLeft, .z = 97, .keep = keep<&S::musicMenu>,
+     .itemName = "musicItem", .press = &S::musicAction, .keepItem = keep<&S::musicItem>},
+};
+// clang-format on
 
 // The exit question, drawn in this order inside exitLayer.
 constexpr int kYesTag = 101;
@@ -63,7 +67,8 @@ const ExitRow kExitElements[] = {
      .keep = keep<&setting_panel::noButton>},
 };
 // clang-format on
-[[maybe_unused]] const bool kRegistered = registerElementTable<kExitElements>("setting_panel");
+[[maybe_unused]] const bool kRegistered =
+    registerElementTables<kCornerButtons, kMusicButton, kExitElements>("setting_panel");
 constexpr int kExitLayerZ = 500;
 
 constexpr engine::Size kGateHostSize{1024, 768};
@@ -100,21 +105,6 @@ bool reaches(const engine::Button* button, engine::Vec2 world) {
 
 void playClick() {
     engine::audio().playEffect(kClickSound);
-}
-
-std::pair<engine::MenuItemImage*, engine::Menu*> addCornerButton(setting_panel& panel,
-                                                                 const CornerButton& button,
-                                                                 const char* image,
-                                                                 void (setting_panel::*action)()) {
-    auto* item = engine::MenuItemImage::create(
-        image, image, [&panel, action](engine::MenuItemImage*) { (panel.*action)(); });
-    item->setName(button.itemName);
-    item->setScale(1);
-    auto* menu = engine::Menu::createWith(item);
-    menu->setName(button.menuName);
-    menu->setPosition(pinned(button.position, button.pin));
-    panel.addChild(menu, button.z);
-    return {item, menu};
 }
 
 }  // namespace
@@ -154,19 +144,15 @@ void setting_panel::build() {
 }
 
 void setting_panel::buildMenus() {
-    std::tie(infoItem, infoMenu) =
-        addCornerButton(*this, kRateButton, kRateImage, &setting_panel::InfoAction);
-    std::tie(previousItem, previousMenu) =
-        addCornerButton(*this, kHomeButton, kHomeImage, &setting_panel::levelAction);
-    std::tie(nextItem, nextMenu) =
-        addCornerButton(*this, kNextButton, kNextImage, &setting_panel::NextAction);
+    buildElements(*this, kCornerButtons);
 
     // Any stored value other than 1 counts as off, so the music button always exists.
     const bool musicOn = Music == 1;
     engine::audio().setBackgroundMusicVolume(musicOn ? kMusicOnVolume
                                                      : kOverlayBuildMusicOffVolume);
-    std::tie(musicItem, musicMenu) = addCornerButton(
-        *this, kMusicButton, musicOn ? kMusicOnImage : kMusicOffImage, &setting_panel::musicAction);
+    CornerRow music = kMusicButton[0];
+    music.file = musicOn ? kMusicOnImage : kMusicOffImage;
+    buildElements(*this, std::span<const CornerRow>(&music, 1));
 }
 
 void setting_panel::buildExitQuestion() {

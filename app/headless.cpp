@@ -78,6 +78,15 @@ void prepareEngine(engine::Size framePixels, const LaunchPaths& paths) {
     engine::settingsStore().open(files.writablePath() + kSettingsFile);
 }
 
+bool openEventsFile(const std::string& path, std::ofstream& file) {
+    const fs::path p(path);
+    std::error_code ec;
+    if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+    file.open(path);
+    if (!file) std::cerr << "tovani: cannot write the events to " << path << "\n";
+    return static_cast<bool>(file);
+}
+
 StartPoint startPointOf(const Options& options) {
     return {options.level, options.screen};
 }
@@ -560,16 +569,7 @@ int runHeadless(const Options& options) {
     }
 
     std::ofstream eventsFile;
-    if (!options.eventsFile.empty()) {
-        const fs::path p(options.eventsFile);
-        std::error_code ec;
-        if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-        eventsFile.open(options.eventsFile);
-        if (!eventsFile) {
-            std::cerr << "tovani: cannot write the events to " << options.eventsFile << "\n";
-            return 2;
-        }
-    }
+    if (!options.eventsFile.empty() && !openEventsFile(options.eventsFile, eventsFile)) return 2;
     std::ostream& events = options.eventsFile.empty() ? std::cout : eventsFile;
 
     HeadlessSettings settings;

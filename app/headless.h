@@ -35,6 +35,10 @@ std::string assetDirFor(const Options& options);
 // store and the labels' fallback font: everything the game expects before its launch.
 void prepareEngine(engine::Size framePixels, const LaunchPaths& paths);
 
+// Opens --events PATH for writing, making its folder first; says why on stderr and returns
+// false when it cannot.
+bool openEventsFile(const std::string& path, std::ofstream& file);
+
 // Where the game begins after its normal start-up: --level N or --screen NAME (neither: the
 // splash screen, as always).
 struct StartPoint {

@@ -514,14 +514,7 @@ int runMonkeyMode(const Options& options) {
     run.drawEveryFrame = options.draw;
     std::ofstream eventsFile;
     if (!options.eventsFile.empty()) {
-        const fs::path p(options.eventsFile);
-        std::error_code ec;
-        if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-        eventsFile.open(options.eventsFile);
-        if (!eventsFile) {
-            std::cerr << "tovani: cannot write the events to " << options.eventsFile << "\n";
-            return 2;
-        }
+        if (!openEventsFile(options.eventsFile, eventsFile)) return 2;
         run.events = &eventsFile;
     }
     const MonkeySummary summary = runMonkey(run);

@@ -35,217 +35,238 @@ bool parseSize(std::string_view text, int& width, int& height) {
     return true;
 }
 
-}  // namespace
-
-std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+// What the flags have said so far, before the mode is settled.
+struct Parsed {
     Options o;
     bool headless = false, checkAssets = false, help = false, version = false;
     bool scriptGiven = false;
     bool minutesGiven = false;
+    bool valueGiven = false;  // whether the flag being read came with a value
     std::vector<std::string> headlessOnly;
     std::vector<std::string> windowOnly;
+};
 
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string flag = args[i];
-        std::optional<std::string> inlineValue;
-        if (flag.rfind("--", 0) == 0) {
-            if (const size_t eq = flag.find('='); eq != std::string::npos) {
-                inlineValue = flag.substr(eq + 1);
-                flag.resize(eq);
-            }
+enum class Takes { Nothing, Value, OptionalPath };
+enum class Scope { Any, HeadlessOnly, WindowOnly };
+
+// One flag: its spellings, what follows it, where it may be used and what it sets; `apply`
+// returns false, with the reason in `error`, for a value it cannot take.
+struct Flag {
+    const char* name;
+    const char* alias;
+    Takes takes;
+    Scope scope;
+    bool (*apply)(Parsed& p, const std::string& value, std::string& error);
+};
+
+bool wantUnsigned(const std::string& v, uint64_t max, uint64_t& out, std::string& error,
+                  const char* wants) {
+    if (parseUnsigned(v, max, out)) return true;
+    error = std::string(wants) + ", not \"" + v + "\"";
+    return false;
+}
+
+using P = Parsed;
+using E = std::string;
+constexpr auto kAny = Scope::Any;
+constexpr auto kHeadless = Scope::HeadlessOnly;
+constexpr auto kWindow = Scope::WindowOnly;
+
+// clang-format off
+constexpr Flag kFlags[] = {
+    {"--help", "-h", Takes::Nothing, kAny, [](P& p, const E&, E&) { return p.help = true; }},
+    {"--version", nullptr, Takes::Nothing, kAny,
+     [](P& p, const E&, E&) { return p.version = true; }},
+    {"--headless", nullptr, Takes::Nothing, kAny,
+     [](P& p, const E&, E&) { return p.headless = true; }},
+    {"--size", nullptr, Takes::Value, kAny, [](P& p, const E& v, E& error) {
+         if (!parseSize(v, p.o.width, p.o.height)) {
+             error = "--size wants WIDTHxHEIGHT in pixels (1 to 16384 each), not \"" + v + "\"";
+             return false;
+         }
+         return p.o.sizeGiven = true;
+     }},
+    {"--seed", nullptr, Takes::Value, kAny, [](P& p, const E& v, E& error) {
+         uint64_t seed = 0;
+         if (!wantUnsigned(v, UINT32_MAX, seed, error,
+                           "--seed wants a whole number from 0 to 4294967295")) {
+             return false;
+         }
+         p.o.seed = static_cast<uint32_t>(seed);
+         return true;
+     }},
+    {"--data", nullptr, Takes::Value, kAny,
+     [](P& p, const E& v, E&) { p.o.dataDir = v; return true; }},
+    {"--assets", nullptr, Takes::Value, kAny,
+     [](P& p, const E& v, E&) { p.o.assetsDir = v; return true; }},
+    {"--script", nullptr, Takes::Value, kHeadless,
+     [](P& p, const E& v, E&) { p.o.scriptFile = v; return p.scriptGiven = true; }},
+    {"--demo", nullptr, Takes::Nothing, kHeadless,
+     [](P& p, const E&, E&) { return p.o.demo = true; }},
+    {"--shots", nullptr, Takes::Value, kHeadless,
+     [](P& p, const E& v, E&) { p.o.shotsDir = v; return true; }},
+    {"--events", nullptr, Takes::Value, kHeadless,
+     [](P& p, const E& v, E&) { p.o.eventsFile = v; return true; }},
+    {"--monkey", nullptr, Takes::Value, kHeadless, [](P& p, const E& v, E& error) {
+         uint64_t seed = 0;
+         if (!wantUnsigned(v, UINT32_MAX, seed, error,
+                           "--monkey wants a seed from 0 to 4294967295")) {
+             return false;
+         }
+         p.o.monkeySeed = static_cast<uint32_t>(seed);
+         return true;
+     }},
+    {"--minutes", nullptr, Takes::Value, kHeadless, [](P& p, const E& v, E& error) {
+         char* end = nullptr;
+         const double m = std::strtod(v.c_str(), &end);
+         if (end == v.c_str() || *end != '\0' || !std::isfinite(m) || m <= 0 ||
+             m > kMaxMinutes) {
+             error = "--minutes wants simulated minutes above 0, not \"" + v + "\"";
+             return false;
+         }
+         p.o.minutes = m;
+         return p.minutesGiven = true;
+     }},
+    {"--draw", nullptr, Takes::Nothing, kHeadless,
+     [](P& p, const E&, E&) { return p.o.draw = true; }},
+    {"--check-assets", nullptr, Takes::OptionalPath, kAny,
+     [](P& p, const E& v, E&) {
+         if (p.valueGiven) p.o.checkAssetsDir = v;
+         return p.checkAssets = true;
+     }},
+    {"--level", nullptr, Takes::Value, kAny, [](P& p, const E& v, E& error) {
+         uint64_t level = 0;
+         if (!wantUnsigned(v, 1000, level, error, "--level wants a level number")) return false;
+         p.o.level = static_cast<int>(level);
+         return true;
+     }},
+    {"--screen", nullptr, Takes::Value, kAny,
+     [](P& p, const E& v, E&) { p.o.screen = v; return true; }},
+    {"--fullscreen", nullptr, Takes::Nothing, kWindow,
+     [](P& p, const E&, E&) { return p.o.fullscreen = true; }},
+    {"--no-cursor", nullptr, Takes::Nothing, kWindow,
+     [](P& p, const E&, E&) { return p.o.hideCursor = true; }},
+    {"--record", nullptr, Takes::Value, kWindow,
+     [](P& p, const E& v, E&) { p.o.recordFile = v; return true; }},
+    {"--store-url", nullptr, Takes::Value, kAny,
+     [](P& p, const E& v, E&) { p.o.storeUrl = v; return true; }},
+    {"--privacy-url", nullptr, Takes::Value, kAny,
+     [](P& p, const E& v, E&) { p.o.privacyUrl = v; return true; }},
+    {"--more-games-url", nullptr, Takes::Value, kAny,
+     [](P& p, const E& v, E&) { p.o.moreGamesUrl = v; return true; }},
+};
+// clang-format on
+
+const Flag* findFlag(const std::string& spelled) {
+    for (const Flag& f : kFlags) {
+        if (spelled == f.name || (f.alias && spelled == f.alias)) return &f;
+    }
+    return nullptr;
+}
+
+// Reads the flag at args[i] (and its value, moving i past it); false with `error` set when
+// the flag is unknown or its value is missing, unwanted or wrong.
+bool readFlag(const std::vector<std::string>& args, size_t& i, Parsed& p, std::string& error) {
+    std::string flag = args[i];
+    std::optional<std::string> inlineValue;
+    if (flag.rfind("--", 0) == 0) {
+        if (const size_t eq = flag.find('='); eq != std::string::npos) {
+            inlineValue = flag.substr(eq + 1);
+            flag.resize(eq);
         }
-        // The value of a flag that takes one: after '=' or the next argument.
-        auto value = [&](std::string& out) {
+    }
+    const Flag* f = findFlag(flag);
+    if (!f) {
+        error = "unknown argument \"" + args[i] + "\" (see --help)";
+        return false;
+    }
+    std::string value;
+    p.valueGiven = inlineValue.has_value();
+    switch (f->takes) {
+        case Takes::Nothing:
             if (inlineValue) {
-                out = *inlineValue;
+                error = flag + " takes no value";
+                return false;
+            }
+            break;
+        case Takes::Value:
+            // After '=' or the next argument.
+            if (inlineValue) {
+                value = *inlineValue;
             } else if (i + 1 < args.size()) {
-                out = args[++i];
-            } else {
+                value = args[++i];
+            }
+            if (value.empty()) {
                 error = flag + " needs a value";
                 return false;
             }
-            if (out.empty()) {
-                error = flag + " needs a value";
-                return false;
-            }
-            return true;
-        };
-        auto noValue = [&] {
-            if (!inlineValue) return true;
-            error = flag + " takes no value";
-            return false;
-        };
-
-        std::string v;
-        if (flag == "--help" || flag == "-h") {
-            if (!noValue()) return std::nullopt;
-            help = true;
-        } else if (flag == "--version") {
-            if (!noValue()) return std::nullopt;
-            version = true;
-        } else if (flag == "--headless") {
-            if (!noValue()) return std::nullopt;
-            headless = true;
-        } else if (flag == "--size") {
-            if (!value(v)) return std::nullopt;
-            if (!parseSize(v, o.width, o.height)) {
-                error = "--size wants WIDTHxHEIGHT in pixels (1 to 16384 each), not \"" + v + "\"";
-                return std::nullopt;
-            }
-            o.sizeGiven = true;
-        } else if (flag == "--seed") {
-            if (!value(v)) return std::nullopt;
-            uint64_t seed = 0;
-            if (!parseUnsigned(v, UINT32_MAX, seed)) {
-                error = "--seed wants a whole number from 0 to 4294967295, not \"" + v + "\"";
-                return std::nullopt;
-            }
-            o.seed = static_cast<uint32_t>(seed);
-        } else if (flag == "--data") {
-            if (!value(o.dataDir)) return std::nullopt;
-        } else if (flag == "--assets") {
-            if (!value(o.assetsDir)) return std::nullopt;
-        } else if (flag == "--script") {
-            if (!value(o.scriptFile)) return std::nullopt;
-            scriptGiven = true;
-            headlessOnly.push_back(flag);
-        } else if (flag == "--demo") {
-            if (!noValue()) return std::nullopt;
-            o.demo = true;
-            headlessOnly.push_back(flag);
-        } else if (flag == "--shots") {
-            if (!value(o.shotsDir)) return std::nullopt;
-            headlessOnly.push_back(flag);
-        } else if (flag == "--events") {
-            if (!value(o.eventsFile)) return std::nullopt;
-            headlessOnly.push_back(flag);
-        } else if (flag == "--monkey") {
-            if (!value(v)) return std::nullopt;
-            uint64_t seed = 0;
-            if (!parseUnsigned(v, UINT32_MAX, seed)) {
-                error = "--monkey wants a seed from 0 to 4294967295, not \"" + v + "\"";
-                return std::nullopt;
-            }
-            o.monkeySeed = static_cast<uint32_t>(seed);
-            headlessOnly.push_back(flag);
-        } else if (flag == "--minutes") {
-            if (!value(v)) return std::nullopt;
-            char* end = nullptr;
-            const double m = std::strtod(v.c_str(), &end);
-            if (end == v.c_str() || *end != '\0' || !std::isfinite(m) || m <= 0 ||
-                m > kMaxMinutes) {
-                error = "--minutes wants simulated minutes above 0, not \"" + v + "\"";
-                return std::nullopt;
-            }
-            o.minutes = m;
-            minutesGiven = true;
-            headlessOnly.push_back(flag);
-        } else if (flag == "--draw") {
-            if (!noValue()) return std::nullopt;
-            o.draw = true;
-            headlessOnly.push_back(flag);
-        } else if (flag == "--check-assets") {
-            checkAssets = true;
+            break;
+        case Takes::OptionalPath:
             if (inlineValue) {
-                o.checkAssetsDir = *inlineValue;
+                value = *inlineValue;
             } else if (i + 1 < args.size() && args[i + 1].rfind("-", 0) != 0) {
-                o.checkAssetsDir = args[++i];
+                value = args[++i];
+                p.valueGiven = true;
             }
-        } else if (flag == "--level") {
-            if (!value(v)) return std::nullopt;
-            uint64_t level = 0;
-            if (!parseUnsigned(v, 1000, level)) {
-                error = "--level wants a level number, not \"" + v + "\"";
-                return std::nullopt;
-            }
-            o.level = static_cast<int>(level);
-        } else if (flag == "--screen") {
-            if (!value(o.screen)) return std::nullopt;
-        } else if (flag == "--fullscreen") {
-            if (!noValue()) return std::nullopt;
-            o.fullscreen = true;
-            windowOnly.push_back(flag);
-        } else if (flag == "--no-cursor") {
-            if (!noValue()) return std::nullopt;
-            o.hideCursor = true;
-            windowOnly.push_back(flag);
-        } else if (flag == "--record") {
-            if (!value(o.recordFile)) return std::nullopt;
-            windowOnly.push_back(flag);
-        } else if (flag == "--store-url") {
-            if (!value(v)) return std::nullopt;
-            o.storeUrl = v;
-        } else if (flag == "--privacy-url") {
-            if (!value(v)) return std::nullopt;
-            o.privacyUrl = v;
-        } else if (flag == "--more-games-url") {
-            if (!value(v)) return std::nullopt;
-            o.moreGamesUrl = v;
-        } else {
-            error = "unknown argument \"" + args[i] + "\" (see --help)";
-            return std::nullopt;
-        }
+            break;
     }
+    if (!f->apply(p, value, error)) return false;
+    if (f->scope == Scope::HeadlessOnly) p.headlessOnly.push_back(flag);
+    if (f->scope == Scope::WindowOnly) p.windowOnly.push_back(flag);
+    return true;
+}
 
-    if (help) {
-        o.mode = Mode::Help;
-        return o;
-    }
-    if (version) {
-        o.mode = Mode::Version;
-        return o;
-    }
-    if (checkAssets && headless) {
-        error = "--check-assets and --headless cannot be combined";
+// The mode the flags ask for, or none with `error` set when they do not go together.
+std::optional<Options> settle(Parsed& p, std::string& error) {
+    Options& o = p.o;
+    auto refuse = [&error](std::string why) {
+        error = std::move(why);
         return std::nullopt;
+    };
+    if (p.help || p.version) {
+        o.mode = p.help ? Mode::Help : Mode::Version;
+        return o;
     }
-    if (checkAssets) {
+    if (p.checkAssets && p.headless)
+        return refuse("--check-assets and --headless cannot be combined");
+    if (p.checkAssets) {
         o.mode = Mode::CheckAssets;
         return o;
     }
-    if (o.level && !o.screen.empty()) {
-        error = "--level and --screen cannot be combined";
-        return std::nullopt;
-    }
+    if (o.level && !o.screen.empty()) return refuse("--level and --screen cannot be combined");
     // A record starts from a first run, as its replay does, so it keeps no data folder.
     if (!o.recordFile.empty() && !o.dataDir.empty()) {
-        error = "--record starts from a fresh data folder and cannot be combined with --data";
-        return std::nullopt;
+        return refuse(
+            "--record starts from a fresh data folder and cannot be combined with --data");
     }
-    if (headless && !windowOnly.empty()) {
-        error = windowOnly.front() + " is for the window, not --headless";
-        return std::nullopt;
+    if (p.headless && !p.windowOnly.empty()) {
+        return refuse(p.windowOnly.front() + " is for the window, not --headless");
     }
-    if (!headless) {
-        if (!headlessOnly.empty()) {
-            error = headlessOnly.front() + " needs --headless";
-            return std::nullopt;
-        }
+    if (!p.headless) {
+        if (!p.headlessOnly.empty()) return refuse(p.headlessOnly.front() + " needs --headless");
         o.mode = Mode::Window;
         return o;
     }
-    if (minutesGiven && !o.monkeySeed) {
-        error = "--minutes needs --monkey SEED";
-        return std::nullopt;
+    if (p.minutesGiven && !o.monkeySeed) return refuse("--minutes needs --monkey SEED");
+    if (o.draw && !o.monkeySeed) return refuse("--draw needs --monkey SEED");
+    if (o.monkeySeed && (p.scriptGiven || o.demo || !o.shotsDir.empty())) {
+        return refuse("--monkey plays without --script, --demo or --shots");
     }
-    if (o.draw && !o.monkeySeed) {
-        error = "--draw needs --monkey SEED";
-        return std::nullopt;
-    }
-    if (o.monkeySeed) {
-        if (scriptGiven || o.demo || !o.shotsDir.empty()) {
-            error = "--monkey plays without --script, --demo or --shots";
-            return std::nullopt;
-        }
-        o.mode = Mode::Headless;
-        return o;
-    }
-    if (scriptGiven == o.demo) {
-        error = "--headless needs exactly one of --script FILE, --demo or --monkey SEED";
-        return std::nullopt;
+    if (!o.monkeySeed && p.scriptGiven == o.demo) {
+        return refuse("--headless needs exactly one of --script FILE, --demo or --monkey SEED");
     }
     o.mode = Mode::Headless;
     return o;
+}
+
+}  // namespace
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+    Parsed p;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (!readFlag(args, i, p, error)) return std::nullopt;
+    }
+    return settle(p, error);
 }
 
 std::string usageText() {

@@ -9,6 +9,7 @@
 #include "engine/scene.h"
 #include "game/core/globals.h"
 #include "game/core/level_registry.h"
+#include "game/overlay/setting_panel.h"
 #include "tests/game/game_fixture.h"
 
 namespace game::testing {
@@ -37,6 +38,16 @@ class ActivityTest : public GameTest {
         harness_.advance(1.5);
         harness_.tap(harness_.centreOf("skipButton"));
         harness_.advance(0.2);
+    }
+
+    // Starts the screen into `screen`, which must be built with the scene's overlay in
+    // `overlay` (the screen's own global).
+    template <typename Screen>
+    void startWithOverlay(Screen*& screen, const char* className, int level,
+                          setting_panel* const& overlay) {
+        screen = startActivity<Screen>(className, level);
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(overlay, harness_.find("setting_panel"));
     }
 
     int effects(const char* file) { return harness_.audio().countEffect(file); }

@@ -33,6 +33,17 @@ inline std::string windowName(const ::testing::TestParamInfo<engine::Size>& info
 inline void fitWindow(engine::Size pixels) {
     applyFit(computeFit(pixels));
 }
+
+// A fixture set up in a window of the test's size: the design size and wider ones.
+template <typename Fixture>
+class InWindowOf : public Fixture, public ::testing::WithParamInterface<engine::Size> {
+  protected:
+    void SetUp() override {
+        fitWindow(GetParam());
+        Fixture::SetUp();
+    }
+};
+
 // Whether any of `node` shows in the window (the harness's touches are window points).
 inline bool showsInWindow(const engine::Node* node) {
     const engine::Rect window(0, 0, kDesignWidth, kDesignHeight);

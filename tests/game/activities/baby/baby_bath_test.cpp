@@ -31,9 +31,7 @@ constexpr Vec2 kAway{800, 560};
 class BathTest : public ActivityTest {
   protected:
     void SetUp() override {
-        view_ = startActivity<BabyBathView>("BabyBathView", 9);
-        ASSERT_NE(view_, nullptr);
-        ASSERT_EQ(BabyBath_setting, harness_.find("setting_panel"));
+        startWithOverlay(view_, "BabyBathView", 9, BabyBath_setting);
         ASSERT_NE(Bath_Hint, nullptr);
     }
 
@@ -226,12 +224,8 @@ TEST_F(BathTest, TheShampooThumbnailPulsesWheneverItIsOnTheTray) {
 
 // However wide the window, the tray slides out of sight and out of reach, with the finished
 // shampoo on it; where the window does not reach its usual spot (2340x1080) it goes there.
-class BathWideWindowTest : public BathTest, public ::testing::WithParamInterface<engine::Size> {
+class BathWideWindowTest : public InWindowOf<BathTest> {
   protected:
-    void SetUp() override {
-        fitWindow(GetParam());
-        BathTest::SetUp();
-    }
 };
 
 TEST_P(BathWideWindowTest, TheTrayWaitsOutOfSightWithTheFinishedShampooOutOfReach) {

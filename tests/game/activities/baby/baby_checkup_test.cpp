@@ -30,11 +30,7 @@ constexpr Vec2 kAway{300, 560};
 
 class BabyCheckupTest : public ActivityTest {
   protected:
-    void SetUp() override {
-        view_ = startActivity<BabyCheckupView>("BabyCheckupView", 6);
-        ASSERT_NE(view_, nullptr);
-        ASSERT_EQ(BabyCheckup_setting, harness_.find("setting_panel"));
-    }
+    void SetUp() override { startWithOverlay(view_, "BabyCheckupView", 6, BabyCheckup_setting); }
 
     // Touches are given in the screen layer's space, which a wide window scales.
     Vec2 world(Vec2 p) const { return view_->convertToWorldSpace(p); }
@@ -474,13 +470,8 @@ TEST_F(BabyCheckupTest, UsedFeverPadAndSecondTowelStayParkedAndLeaveTheSpoonFree
 // However wide the window, the fever pad waits out of sight and out of reach until its turn,
 // and the used pad and second towel are put away out of sight; where the window does not reach
 // its usual spot (2340x1080) the pad waits there.
-class BabyCheckupWideWindowTest : public BabyCheckupTest,
-                                  public ::testing::WithParamInterface<engine::Size> {
+class BabyCheckupWideWindowTest : public InWindowOf<BabyCheckupTest> {
   protected:
-    void SetUp() override {
-        fitWindow(GetParam());
-        BabyCheckupTest::SetUp();
-    }
     // A touch where the game parks the fever pad picks nothing up.
     void expectParkedSpotDead() {
         const Vec2 spot = baby_checkup::kFeverToolAwayAt;

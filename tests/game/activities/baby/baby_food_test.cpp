@@ -29,9 +29,7 @@ constexpr double kServedAfter = 0.65;  // food on the plate, glass in place, hin
 class BabyFoodTest : public ActivityTest {
   protected:
     void SetUp() override {
-        view_ = startActivity<BabyFoodView>("BabyFoodView", 7);
-        ASSERT_NE(view_, nullptr);
-        ASSERT_EQ(BabyFood_setting, harness_.find("setting_panel"));
+        startWithOverlay(view_, "BabyFoodView", 7, BabyFood_setting);
         ASSERT_NE(Food_Hint, nullptr);
         harness_.advance(kListInPlaceAfterSkip);
         harness_.audio().clear();

@@ -80,9 +80,7 @@ class BabyDressupTest : public ActivityTest {
     void SetUp() override {
         engine::setHost(&host_);
         engine::setCaptureRenderer(&capture_);
-        dressup_ = startActivity<BabyDressup>("BabyDressup", 10);
-        ASSERT_NE(dressup_, nullptr);
-        ASSERT_EQ(Dressup_setting, harness_.find("setting_panel"));
+        startWithOverlay(dressup_, "BabyDressup", 10, Dressup_setting);
         // The card has gone 1 s after Skip; the list scrolls in 0.4 s later, for 1 s.
         harness_.advance(2.4);
         harness_.audio().clear();
@@ -157,12 +155,10 @@ TEST_F(BabyDressupTest, StartsWithTheCapListInViewAndNoSunglasses) {
 // However wide the window, the lists not in use wait out of sight and out of reach (the parked
 // ones from the start, the one put away at a change); where the window does not reach their
 // usual spots (2340x1080) they wait there.
-class BabyDressupWideWindowTest : public BabyDressupTest,
-                                  public ::testing::WithParamInterface<engine::Size> {
+class BabyDressupWideWindowTest : public InWindowOf<BabyDressupTest> {
   protected:
     void SetUp() override {
-        fitWindow(GetParam());
-        BabyDressupTest::SetUp();
+        InWindowOf::SetUp();
         // The panel's buttons follow the right edge and may lie over their usual spots.
         Dressup_setting->setVisible(false);
     }

@@ -27,9 +27,7 @@ constexpr double kJustAfterLanding = 0.55;
 class MummyDressupTest : public ActivityTest {
   protected:
     void SetUp() override {
-        dressup_ = startActivity<MummyDressup>("MummyDressup", 4);
-        ASSERT_NE(dressup_, nullptr);
-        ASSERT_EQ(MommyDressup_setting, harness_.find("setting_panel"));
+        startWithOverlay(dressup_, "MummyDressup", 4, MommyDressup_setting);
         // The card has gone 1 s after Skip; the lists scroll in 0.4 s later, for 1 s.
         harness_.advance(2.4);
         harness_.audio().clear();

@@ -29,11 +29,7 @@ constexpr Vec2 kNowhere{800, 600};
 
 class SleepingTest : public ActivityTest {
   protected:
-    void SetUp() override {
-        view_ = startActivity<SleepingView>("SleepingView", 11);
-        ASSERT_NE(view_, nullptr);
-        ASSERT_EQ(Sleeping_setting, harness_.find("setting_panel"));
-    }
+    void SetUp() override { startWithOverlay(view_, "SleepingView", 11, Sleeping_setting); }
 
     void tap(Vec2 p) { harness_.tap(p); }
     void raiseBed() {

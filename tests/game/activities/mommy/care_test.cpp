@@ -28,9 +28,7 @@ constexpr Vec2 kIntoMouth{583, 291};
 class CareTest : public ActivityTest {
   protected:
     void SetUp() override {
-        care_ = startActivity<MommyCare>("MommyCare", 2);
-        ASSERT_NE(care_, nullptr);
-        ASSERT_EQ(MommyCare_setting, harness_.find("setting_panel"));
+        startWithOverlay(care_, "MommyCare", 2, MommyCare_setting);
         ASSERT_NE(Mommycare_hand, nullptr);
     }
 

@@ -42,9 +42,7 @@ constexpr float kListTopY = -1100;
 class CheckupTest : public ActivityTest {
   protected:
     void SetUp() override {
-        checkup_ = startActivity<MommyCheckup>("MommyCheckup", 3);
-        ASSERT_NE(checkup_, nullptr);
-        ASSERT_EQ(MommyCheckup_setting, harness_.find("setting_panel"));
+        startWithOverlay(checkup_, "MommyCheckup", 3, MommyCheckup_setting);
         ASSERT_NE(MommyCheckup_Hint, nullptr);
         // The entry call-back comes 1.4 s after Skip and scrolls the list up in 1 s.
         harness_.advance(2.6);
@@ -139,13 +137,8 @@ class CheckupTest : public ActivityTest {
 // However wide the window, the thermometer, the fever pad and the tissue wait out of sight and
 // out of reach until their turn, and the used pad and tissue are put away out of sight; where
 // the window does not reach their usual spots (2340x1080) they wait there.
-class CheckupWideWindowTest : public CheckupTest,
-                              public ::testing::WithParamInterface<engine::Size> {
+class CheckupWideWindowTest : public InWindowOf<CheckupTest> {
   protected:
-    void SetUp() override {
-        fitWindow(GetParam());
-        CheckupTest::SetUp();
-    }
     // A touch where the game parks the hand tools picks nothing up.
     void expectParkedSpotsDead() {
         for (Vec2 spot : {Vec2{1483, 111}, Vec2{1483, 211}}) {

@@ -686,12 +686,8 @@ TEST_F(SpaTest, LeavingTheScreenStopsTheShowerLoop) {
 // However wide the window, the pages not in use wait out of sight: the later ones beyond the
 // right edge, the used ones beyond the left; where the window does not reach their usual spots
 // (2340x1080) they wait there.
-class SpaWideWindowTest : public SpaTest, public ::testing::WithParamInterface<engine::Size> {
+class SpaWideWindowTest : public InWindowOf<SpaTest> {
   protected:
-    void SetUp() override {
-        fitWindow(GetParam());
-        SpaTest::SetUp();
-    }
     void expectPageAway(std::span<const int> page, float designShift) {
         for (int slot : page) {
             const Tool tool = static_cast<Tool>(slot + 1);

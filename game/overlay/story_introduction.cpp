@@ -7,6 +7,7 @@
 #include "engine/audio.h"
 #include "engine/ease.h"
 #include "engine/log.h"
+#include "game/core/element_table.h"
 #include "game/core/globals.h"
 #include "game/core/shared.h"
 #include "game/core/sprite_helpers.h"
@@ -99,6 +100,29 @@ constexpr double kFirstLetterSeconds = 1.3;
 constexpr double kLetterStepSeconds = 0.075;
 constexpr double kLetterFadeSeconds = 0.3;
 
+// The card's parts: the shade over the activity, the level's picture (its number is the
+// level's) and Skip on the card.
+using S = setting_panel;
+using CardRow = Element<setting_panel>;
+// clang-format off
+const CardRow kStoryShade[] = {
+    {.name = "storyShade", .kind = ElementKind::Button, .file = kStoryShadeImage,
+     .position = {kCentreX, kCentreY}, .z = kStoryShadeZ, .opacity = 0,
+     .keep = keep<&S::storyShade>},
+};
+const CardRow kStoryPicture[] = {
+    {.name = "storyPicture", .file = kStoryPictureFormat, .position = {kCentreX, kCentreY},
+     .parent = in<&S::introLayer>, .keep = keep<&S::storyPicture>},
+};
+const CardRow kSkipButton[] = {
+    {.name = "skipButton", .kind = ElementKind::Button, .file = kSkipImage,
+     .position = kSkipPosition, .parent = in<&S::introLayer>, .z = kSkipZ,
+     .keep = keep<&S::skipButton>},
+};
+// clang-format on
+[[maybe_unused]] const bool kRegistered =
+    registerElementTables<kStoryShade, kStoryPicture, kSkipButton>("story card");
+
 }  // namespace
 
 void setting_panel::IntroText() {
@@ -133,20 +157,15 @@ void setting_panel::addStoryCard() {
                     engine::easeBackOut(engine::moveTo(kCardSlideSeconds, kCardShown))));
 
     // Transparent at first, it already covers the activity and swallows its touches.
-    storyShade = engine::Button::create(kStoryShadeImage);
-    storyShade->setName("storyShade");
-    storyShade->setScale(1);
-    storyShade->setPosition(kCentreX, kCentreY);
+    buildElements(*this, kStoryShade);
     storyShade->setPressedActionEnabled(false);
-    storyShade->setOpacity(0);
-    addChild(storyShade, kStoryShadeZ);
     storyShade->runAction(engine::seq(engine::delay(kShadeFadeDelaySeconds),
                                       engine::fadeTo(kShadeFadeSeconds, 255),
                                       engine::place({kCentreX, kCentreY})));
 
-    storyPicture = createSprite(introLayer, engine::formatString(kStoryPictureFormat, storyLevel_),
-                                {kCentreX, kCentreY}, 1, 1, 0);
-    storyPicture->setName("storyPicture");
+    CardRow picture = kStoryPicture[0];
+    picture.firstFileNumber = storyLevel_;
+    buildElements(*this, std::span<const CardRow>(&picture, 1));
 }
 
 // The text, typed letter by letter.
@@ -172,14 +191,10 @@ void setting_panel::addStoryLabel(float scale, engine::Vec2 position) {
 }
 
 void setting_panel::addSkipButton() {
-    skipButton = engine::Button::create(kSkipImage);
-    skipButton->setName("skipButton");
-    skipButton->setScale(1);
-    skipButton->setPosition(kSkipPosition);
+    buildElements(*this, kSkipButton);
     skipButton->setPressedActionEnabled(false);
     skipButton->addTouchEventListener(
         [this](engine::Button* sender, engine::TouchEventType type) { SkipStroty(sender, type); });
-    introLayer->addChild(skipButton, kSkipZ);
 }
 
 // Read, the card leaves on its own; the activity's entry animation follows where it has one.

@@ -48,8 +48,8 @@ struct ToolExtra {
 constexpr int itemNumber(DragKind kind, int index) {
     return static_cast<int>(kind) * 10 + index;
 }
-// Every item a finger takes: each goes back to where it was taken (a tablet or a bite may be
-// taken where it was left), and none stops a pulse or a slide as it is taken.
+// Every item a finger takes: let go, each goes back to where its icon (or itself) was as it was
+// taken, and taking it stops no pulse or slide.
 using Tools = ToolKit<MommyCare, ToolExtra>;
 extern const Tools kToolKit;
 

@@ -36,8 +36,10 @@ inline constexpr const char* kShapeSoundFormat = "ShapeMINI_Sound%d.mp3";
 
 }  // namespace shapes
 
-class MiniGame2View : public Activity {
+class MiniGame2View : public MiniGameScreen {
   public:
+    MiniGame2View() : MiniGameScreen(MiniGame2_setting, MiniGame2View_hand) {}
+
     static engine::Scene* createScene();
 
     const char* typeName() const override { return "MiniGame2View"; }
@@ -53,13 +55,11 @@ class MiniGame2View : public Activity {
     int32_t matchCount = 0;
     engine::Vec2 startPoint;
 
-    WavingBackdrop backdrop;  // its waving copy plays the delayed praise at the end
     engine::Sprite* frame = nullptr;
     engine::Sprite* outlines[shapes::kShapeCount] = {};
     engine::Sprite* objects[shapes::kShapeCount] = {};
     engine::Sprite* sidePanel = nullptr;
     engine::Sprite* pieces[shapes::kShapeCount] = {};
-    LevelCompletePopup popup;
 
   protected:
     bool init() override;
@@ -76,8 +76,6 @@ class MiniGame2View : public Activity {
     void matchPiece(int slot, int shape);
     void finish();
 
-    OwnedGlobal<setting_panel> overlay_{MiniGame2_setting};
-    OwnedGlobal<Hand_Indication> hint_{MiniGame2View_hand};
     int touchLogCount_ = 1;
 };
 

@@ -52,8 +52,10 @@ inline constexpr const char* kColourSoundFormat = "ColorSound%d.mp3";
 
 }  // namespace colours
 
-class MiniGameColor : public Activity {
+class MiniGameColor : public MiniGameScreen {
   public:
+    MiniGameColor() : MiniGameScreen(MiniGameColor_setting, MiniGameColor_hand) {}
+
     static engine::Scene* createScene();
 
     const char* typeName() const override { return "MiniGameColor"; }
@@ -66,7 +68,6 @@ class MiniGameColor : public Activity {
     std::vector<engine::Color3B> colourTable;
     std::vector<std::string> nameTable;
 
-    WavingBackdrop backdrop;  // its waving copy plays the delayed praise at the end
     engine::Sprite* table = nullptr;
     engine::Sprite* colorBox = nullptr;
     engine::Sprite* drop = nullptr;
@@ -74,7 +75,6 @@ class MiniGameColor : public Activity {
     engine::Sprite* fillSprites[colours::kColourCount] = {};
     engine::ProgressTimer* fillBars[colours::kColourCount] = {};
     engine::Sprite* bottles[colours::kColourCount] = {};
-    LevelCompletePopup popup;
 
   protected:
     bool init() override;
@@ -93,9 +93,6 @@ class MiniGameColor : public Activity {
     void fillBottle(int bottle);
     void showTurnColour();
     void finish();
-
-    OwnedGlobal<setting_panel> overlay_{MiniGameColor_setting};
-    OwnedGlobal<Hand_Indication> hint_{MiniGameColor_hand};
 };
 
 }  // namespace game

@@ -1,6 +1,6 @@
 // What the play room's two mini games share: the generator of their shuffles, the overlay they
-// start with, the finish and the level-complete popup with back, replay and rate; it brings in
-// what both game screens are built of.
+// start with, the finish, the level-complete popup with back, replay and rate, and the screen
+// base with what both hold; it brings in what both game screens are built of.
 #pragma once
 
 #include <span>
@@ -81,5 +81,20 @@ class LevelCompletePopup {
 // and rate hidden, and the popup.
 void celebrateMiniGame(setting_panel* overlay, Hand_Indication* hint, engine::Node* voiceNode,
                        LevelCompletePopup& popup);
+
+// What both game screens hold: the waving backdrop, the popup, and the overlay and hint layer
+// they own while their scene runs (each screen names its own pair of globals).
+class MiniGameScreen : public Activity {
+  public:
+    WavingBackdrop backdrop;  // its waving copy plays the delayed praise at the end
+    LevelCompletePopup popup;
+
+  protected:
+    MiniGameScreen(setting_panel*& overlayGlobal, Hand_Indication*& hintGlobal)
+        : overlay_(overlayGlobal), hint_(hintGlobal) {}
+
+    OwnedGlobal<setting_panel> overlay_;
+    OwnedGlobal<Hand_Indication> hint_;
+};
 
 }  // namespace game

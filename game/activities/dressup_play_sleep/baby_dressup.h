@@ -75,8 +75,10 @@ constexpr int kSceneryZ = 2;
 
 }  // namespace baby_dressup
 
-class BabyDressup : public Activity, public StoryEntryTarget {
+class BabyDressup : public DressupScreen {
   public:
+    BabyDressup() : DressupScreen(Dressup_setting, baby_dressup::kCategoryCount) {}
+
     static engine::Scene* createScene();
 
     const char* typeName() const override { return "BabyDressup"; }
@@ -93,19 +95,10 @@ class BabyDressup : public Activity, public StoryEntryTarget {
     void BlstPlist(int category, int item);
     void savetogallery();
 
-    bool isDone(int category) const { return done_.isDone(category); }
-
     // Values.
-    int touchLogCount = 1;
     int currentCategory = baby_dressup::Cap;
-    int chosenItemTag = 0;
-    engine::Vec2 touchPoint;
 
     // Nodes (non-owning). Copy k of an array is named "name[k + 1]".
-    engine::Sprite* background = nullptr;
-    engine::GridNode* rippleGrid = nullptr;
-    engine::Sprite* rippleBackdrop = nullptr;
-    engine::ParticleSystem* bubbles = nullptr;
     engine::Node* babyLayer = nullptr;
     engine::Sprite* baby = nullptr;
     engine::Sprite* faceExpression = nullptr;
@@ -113,14 +106,10 @@ class BabyDressup : public Activity, public StoryEntryTarget {
     engine::Sprite* wornCap = nullptr;
     engine::Sprite* wornSunglasses = nullptr;
     engine::Sprite* wornClothes = nullptr;
-    engine::Sprite* leftPanel = nullptr;
-    engine::Sprite* rightPanel = nullptr;
     engine::Sprite* categoryPictures[baby_dressup::kCategoryCount] = {};
-    engine::ScrollView* itemLists[baby_dressup::kCategoryCount] = {};
     engine::Sprite* saveButton = nullptr;
 
     engine::Sprite* categoryPicture(int number) const { return categoryPictures[number - 1]; }
-    engine::ScrollView* itemList(int number) const { return itemLists[number - 1]; }
 
   protected:
     bool init() override;
@@ -141,9 +130,6 @@ class BabyDressup : public Activity, public StoryEntryTarget {
     void drawPictureInto(engine::RenderTexture* target);
     void setControlsVisible(bool visible);
     void tellHostAboutPicture(bool saved);
-
-    OwnedGlobal<setting_panel> overlay_{Dressup_setting};
-    dressup::DoneMarks done_{baby_dressup::kCategoryCount};
 };
 
 }  // namespace game

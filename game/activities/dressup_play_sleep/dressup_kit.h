@@ -1,6 +1,6 @@
 // What the two dress-ups share: item tags, the sparkle trail that carries an item to the body,
-// the bursts where it lands, the praise voice, the done marks and the rippling backdrop; it
-// brings in what both dress-up screens are built of.
+// the bursts where it lands, the praise voice, the done marks, the rippling backdrop and the
+// screen base with the fields both hold; it brings in what both dress-up screens are built of.
 #pragma once
 
 #include <array>
@@ -17,6 +17,7 @@
 #include "engine/scroll_view.h"
 #include "engine/sprite.h"
 #include "game/core/activity.h"
+#include "game/core/element_table.h"
 #include "game/core/owned_global.h"
 #include "game/overlay/setting_panel.h"
 
@@ -109,4 +110,48 @@ engine::Vec2 touchEndInLayer(const engine::Node* button, const engine::Node* lay
 std::string itemButtonName(int tag);
 
 }  // namespace dressup
+
+// What both dress-up screens hold: the touch log count, the chosen item, the backdrop with its
+// ripple and bubbles, the two panels, the item lists, the done marks and the overlay they own
+// while their scene runs (each screen names its own global).
+class DressupScreen : public Activity, public StoryEntryTarget {
+  public:
+    bool isDone(int category) const { return done_.isDone(category); }
+
+    // Values.
+    int touchLogCount = 1;
+    int chosenItemTag = 0;
+    engine::Vec2 touchPoint;
+
+    // Nodes (non-owning).
+    engine::Sprite* background = nullptr;
+    engine::GridNode* rippleGrid = nullptr;
+    engine::Sprite* rippleBackdrop = nullptr;
+    engine::ParticleSystem* bubbles = nullptr;
+    engine::Sprite* leftPanel = nullptr;
+    engine::Sprite* rightPanel = nullptr;
+    // Category k's item list, named "itemLists[k]", is element k - 1; a screen fills one per
+    // category it has.
+    engine::ScrollView* itemLists[dressup::kMaxCategories] = {};
+
+    engine::ScrollView* itemList(int number) const { return itemLists[number - 1]; }
+
+  protected:
+    DressupScreen(setting_panel*& overlayGlobal, int categories)
+        : overlay_(overlayGlobal), done_(categories) {}
+
+    OwnedGlobal<setting_panel> overlay_;
+    dressup::DoneMarks done_;
+};
+
+namespace dressup {
+
+// An element row of `Screen` keeps its node in a field both dress-ups share.
+template <typename Screen, auto Field>
+void keepShared(Screen& screen, int copy, engine::Node* node) {
+    keep<Field>(screen, copy, node);
+}
+
+}  // namespace dressup
+
 }  // namespace game

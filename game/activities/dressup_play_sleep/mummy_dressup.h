@@ -62,8 +62,10 @@ constexpr int kAnnouncedTag = 1;
 
 }  // namespace mummy_dressup
 
-class MummyDressup : public Activity, public StoryEntryTarget {
+class MummyDressup : public DressupScreen {
   public:
+    MummyDressup() : DressupScreen(MommyDressup_setting, mummy_dressup::kCategoryCount) {}
+
     static engine::Scene* createScene();
 
     const char* typeName() const override { return "MummyDressup"; }
@@ -77,25 +79,13 @@ class MummyDressup : public Activity, public StoryEntryTarget {
     // Applies the last chosen item; the arguments are not used (the tag decides).
     void BlstPlist(int category, int item);
 
-    bool isDone(int category) const { return done_.isDone(category); }
-
     // Values.
-    int touchLogCount = 1;
     int currentCategory = mummy_dressup::Hair;
-    int chosenItemTag = 0;
-    engine::Vec2 touchPoint;
 
     // Nodes (non-owning). Copy k of an array is named "name[k + 1]".
-    engine::Sprite* background = nullptr;
-    engine::GridNode* rippleGrid = nullptr;
-    engine::Sprite* rippleBackdrop = nullptr;
-    engine::ParticleSystem* bubbles = nullptr;
     engine::Sprite* chair = nullptr;
-    engine::Sprite* leftPanel = nullptr;
     engine::ScrollView* categoryList = nullptr;
     engine::Button* categoryButtons[mummy_dressup::kCategoryCount] = {};
-    engine::Sprite* rightPanel = nullptr;
-    engine::ScrollView* itemLists[mummy_dressup::kCategoryCount] = {};
     engine::Sprite* eyeWhite = nullptr;
     engine::Sprite* eyeball = nullptr;
     engine::Sprite* mother = nullptr;
@@ -105,7 +95,6 @@ class MummyDressup : public Activity, public StoryEntryTarget {
     engine::Sprite* wornEarrings = nullptr;
 
     engine::Button* categoryButton(int number) const { return categoryButtons[number - 1]; }
-    engine::ScrollView* itemList(int number) const { return itemLists[number - 1]; }
 
   protected:
     bool init() override;
@@ -123,9 +112,6 @@ class MummyDressup : public Activity, public StoryEntryTarget {
     void hideCategory(int number);
     void sendTrails(const mummy_dressup::CategoryEntry& entry, engine::Vec2 from);
     void glance(engine::Vec2 aside);
-
-    OwnedGlobal<setting_panel> overlay_{MommyDressup_setting};
-    dressup::DoneMarks done_{mummy_dressup::kCategoryCount};
 };
 
 }  // namespace game

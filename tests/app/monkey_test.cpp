@@ -204,16 +204,26 @@ TEST(MonkeyRun, WithoutTheGrownUpNoGatedOutcomeHappens) {
     EXPECT_GT(opened, 0) << "the toddler never opened the gate: nothing was tried";
 }
 
+struct ProgramRun {
+    int status = -1;
+    std::string text;  // what it printed on stdout
+};
+
+// Runs the built program with `arguments` and waits for it.
+ProgramRun runProgram(const std::string& arguments) {
+    ProgramRun run;
+    FILE* out = ::popen((std::string(TOVANI_EXE) + " " + arguments).c_str(), "r");
+    if (!out) return run;
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, out)) run.text.append(buffer, n);
+    run.status = ::pclose(out);
+    return run;
+}
+
 // The command line: one JSON line on stdout with the figures, exit code 0 when clean.
 TEST(MonkeyMode, PrintsOneSummaryLineAndExitsCleanly) {
-    const std::string command =
-        std::string(TOVANI_EXE) + " --headless --monkey 4 --minutes 0.75 --screen MommySpa";
-    FILE* out = ::popen(command.c_str(), "r");
-    ASSERT_NE(out, nullptr);
-    std::string text;
-    char buffer[4096];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
-    const int status = ::pclose(out);
+    const auto [status, text] =
+        runProgram("--headless --monkey 4 --minutes 0.75 --screen MommySpa");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line: " << text;
@@ -230,15 +240,9 @@ TEST(MonkeyMode, PrintsOneSummaryLineAndExitsCleanly) {
 TEST(MonkeyMode, WithDrawEveryFrameIsDrawn) {
     for (const bool draw : {false, true}) {
         SCOPED_TRACE(draw ? "--draw" : "without --draw");
-        const std::string command = std::string(TOVANI_EXE) +
-                                    " --headless --monkey 2 --minutes 0.1 --size 320x180" +
-                                    " --screen BabyPlayRoom" + (draw ? " --draw" : "");
-        FILE* out = ::popen(command.c_str(), "r");
-        ASSERT_NE(out, nullptr);
-        std::string text;
-        char buffer[4096];
-        while (size_t n = std::fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
-        const int status = ::pclose(out);
+        const auto [status, text] =
+            runProgram(std::string("--headless --monkey 2 --minutes 0.1 --size 320x180") +
+                       " --screen BabyPlayRoom" + (draw ? " --draw" : ""));
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
         const Json summary = Json::parse(text);
         EXPECT_GE(summary["frames"].get<int>(), 360);

@@ -25,6 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
 
+from contact_sheet import read_images  # noqa: E402
 from grown_up import GROWN_UP_TEXT  # noqa: E402
 
 DICTIONARY = "/usr/share/dict/american-english"
@@ -32,18 +33,6 @@ GROUNDS = {"light": (245, 245, 240), "dark": (30, 32, 44)}
 # tesseract reads text from about 20 px high: small pictures are enlarged to this long side
 READ_SIDE = 360
 PAGES_PER_RUN = 24
-
-
-def shipped_pictures(assets):
-    pics = []
-    with open(os.path.join(assets, "manifest.tsv"), encoding="utf-8") as f:
-        f.readline()
-        for line in f:
-            cols = line.rstrip("\n").split("\t")
-            if len(cols) >= 2 and cols[1] in ("image", "atlas-page"):
-                folder = "images" if cols[1] == "image" else "skeletons"
-                pics.append((cols[0], os.path.join(assets, folder, cols[0])))
-    return pics
 
 
 def dictionary():
@@ -96,7 +85,7 @@ def main():
     args = ap.parse_args()
 
     start = time.monotonic()
-    pics = shipped_pictures(args.assets)
+    pics = read_images(args.assets)
     if not pics:
         sys.exit("no pictures listed in %s/manifest.tsv" % args.assets)
     known = dictionary()

@@ -43,25 +43,8 @@ setup() {
 
 # --- the libraries, once ---
 
-# Builds and installs one library with emcmake unless its stamp is there.
-library() {
-  local name=$1 pkg=$2 folder=$3
-  shift 3
-  local stamp=$prefix/.built-$name
-  [ -f "$stamp" ] && return 0
-  local src
-  src=$(source_of "$pkg" "$folder")
-  say "building $name from $(basename "$src")"
-  local b=$cache/build/$name
-  rm -rf "$b"
-  mkdir -p "$cache/build"
-  emcmake cmake -S "$src" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-    -DBUILD_SHARED_LIBS=OFF "$@" >"$b.log" 2>&1 || die "configuring $name (see $b.log)"
-  cmake --build "$b" -j"$jobs" >>"$b.log" 2>&1 || die "building $name (see $b.log)"
-  cmake --install "$b" >>"$b.log" 2>&1 || die "installing $name (see $b.log)"
-  touch "$stamp"
-}
+# The libraries are built with this toolchain (library() in scripts/lib/debian_sources.sh).
+configure=(emcmake cmake -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF)
 
 # zlib's own CMake file wants the Windows resources that Debian's source leaves out; its few
 # files are compiled directly.

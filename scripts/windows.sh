@@ -40,25 +40,8 @@ setup() {
 
 # --- the libraries, once ---
 
-# Builds and installs one library with the MinGW toolchain unless its stamp is there.
-library() {
-  local name=$1 pkg=$2 folder=$3
-  shift 3
-  local stamp=$prefix/.built-$name
-  [ -f "$stamp" ] && return 0
-  local src
-  src=$(source_of "$pkg" "$folder")
-  say "building $name from $(basename "$src")"
-  local b=$cache/build/$name
-  rm -rf "$b"
-  mkdir -p "$cache/build"
-  cmake -S "$src" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DTOVANI_WINDOWS_PREFIX="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
-    "$@" >"$b.log" 2>&1 || die "configuring $name (see $b.log)"
-  cmake --build "$b" -j"$jobs" >>"$b.log" 2>&1 || die "building $name (see $b.log)"
-  cmake --install "$b" >>"$b.log" 2>&1 || die "installing $name (see $b.log)"
-  touch "$stamp"
-}
+# The libraries are built with this toolchain (library() in scripts/lib/debian_sources.sh).
+configure=(cmake -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DTOVANI_WINDOWS_PREFIX="$prefix")
 
 libraries() {
   mkdir -p "$prefix/include" "$cache/build"

@@ -1,5 +1,7 @@
 # Shared by the cross builds (web.sh, windows.sh): Debian packages installed once, and Debian's
-# source packages unpacked once into a cache. The caller defines say, die and $cache.
+# source packages unpacked once into a cache and built with CMake for another system. The caller
+# defines say, die, $cache, $prefix, $jobs and the array configure (its toolchain's CMake configure
+# command and flags).
 
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
@@ -48,4 +50,25 @@ source_of() {
   fi
   [ -n "$dir" ] || die "no source folder for $pkg"
   echo "$dir"
+}
+
+# Builds and installs one library (name, source package, source folder name, then CMake flags)
+# into $prefix with "${configure[@]}", unless its stamp is there.
+library() {
+  local name=$1 pkg=$2 folder=$3
+  shift 3
+  local stamp=$prefix/.built-$name
+  [ -f "$stamp" ] && return 0
+  local src
+  src=$(source_of "$pkg" "$folder")
+  say "building $name from $(basename "$src")"
+  local b=$cache/build/$name
+  rm -rf "$b"
+  mkdir -p "$cache/build"
+  "${configure[@]}" -S "$src" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+    "$@" >"$b.log" 2>&1 || die "configuring $name (see $b.log)"
+  cmake --build "$b" -j"$jobs" >>"$b.log" 2>&1 || die "building $name (see $b.log)"
+  cmake --install "$b" >>"$b.log" 2>&1 || die "installing $name (see $b.log)"
+  touch "$stamp"
 }
